@@ -1,0 +1,103 @@
+#include "SimCatalog.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace kovrant::sim {
+
+namespace {
+
+constexpr uint16_t VyrVendor = 0x3938;
+
+// Feature reports as the protocol tables list them, in data bytes after the id.
+const std::vector<SimFeatureReport> Rv31Features{
+    {0x06, 7}, {0x20, 59}, {0x3F, 4}, {0x40, 1}, {0x41, 2}, {0x42, 258}, {0x43, 297}};
+const std::vector<SimFeatureReport> Rv53Features{{0x20, 64}, {0x3F, 4}};
+const std::vector<SimFeatureReport> Rv97Features{{0x06, 7}, {0x20, 31}, {0x3F, 4}};
+
+std::vector<SimFeatureReport> keyboardFeatures(uint16_t settingsBytes, uint16_t colourBytes) {
+    return {{0x06, 7},          {0x10, 7},     {0x11, 256},  {0x12, 256},  {0x13, 768},
+            {0x14, settingsBytes}, {0x16, 1},  {0x18, 12},   {0x19, 1},    {0x1A, 256},
+            {0x20, colourBytes},   {0x3F, 4},  {0x40, 6},    {0x42, 2054}, {0x43, 2054},
+            {0x44, 262},           {0x45, 262}, {0x46, 6}};
+}
+
+SimModelSpec vyrModel(std::string model, uint16_t productId, uint16_t version, std::string product,
+                      uint16_t usagePage, uint8_t reportId, std::vector<SimFeatureReport> features) {
+    SimModelSpec spec;
+    spec.identity = {std::move(model), VyrVendor, productId, version, "Vyr", std::move(product)};
+    spec.usagePage = usagePage;
+    spec.usage = usagePage;
+    spec.ioReportId = reportId;
+    spec.features = std::move(features);
+    return spec;
+}
+
+SimModelSpec zaroMonitor() {
+    SimModelSpec spec;
+    spec.identity = {"Zaro", 0x0CF2, 0x7750, 0x0100, "Vyr", "Zaro Gaming Monitor"};
+    spec.usagePage = 0xFF72;
+    spec.usage = 0x00A1;
+    spec.ioReportId = 0;
+    spec.inputBytes = 64;
+    spec.outputBytes = 64;
+    return spec;
+}
+
+std::string lower(std::string_view text) {
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return result;
+}
+
+} // namespace
+
+const std::vector<SimModelSpec>& simModels() {
+    static const std::vector<SimModelSpec> models{
+        vyrModel("RV31", 0x1179, 0x0210, "RV31 Gaming Mouse", 0xFF19, 4, Rv31Features),
+        vyrModel("RV53", 0x1161, 0x0012, "RV53 Gaming Mouse", 0xFF32, 4, Rv53Features),
+        vyrModel("RV62", 0x1178, 0x0205, "RV62 Gaming Keyboard", 0xFF19, 9,
+                 keyboardFeatures(116, 360)),
+        vyrModel("RV84", 0x1160, 0x0105, "RV84 Gaming Keyboard", 0xFF19, 9,
+                 keyboardFeatures(119, 384)),
+        vyrModel("RV84-1", 0x1227, 0x0010, "RV84-1 Gaming Keyboard", 0xFF19, 9,
+                 keyboardFeatures(119, 384)),
+        vyrModel("RV84-2", 0x1228, 0x0010, "RV84-2 Gaming Keyboard", 0xFF19, 9,
+                 keyboardFeatures(119, 384)),
+        vyrModel("RV97", 0x1162, 0x0102, "RV97 Gaming Mouse Mat", 0xFF19, 4, Rv97Features),
+        zaroMonitor(),
+    };
+    return models;
+}
+
+std::unique_ptr<SimDevice> createSimDevice(std::string_view model) {
+    const std::string wanted = lower(model);
+    for (const SimModelSpec& spec : simModels())
+        if (lower(spec.identity.model) == wanted)
+            return std::make_unique<VendorHidEmulator>(spec);
+    return nullptr;
+}
+
+std::vector<std::string> expandSimList(std::string_view list, std::vector<std::string>& unknown) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t comma = std::min(list.find(',', start), list.size());
+        const std::string name(list.substr(start, comma - start));
+        start = comma + 1;
+        if (name.empty())
+            continue;
+        if (lower(name) == "all") {
+            for (const SimModelSpec& spec : simModels())
+                names.push_back(spec.identity.model);
+        } else if (createSimDevice(name)) {
+            names.push_back(name);
+        } else {
+            unknown.push_back(name);
+        }
+    }
+    return names;
+}
+
+} // namespace kovrant::sim

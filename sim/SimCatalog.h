@@ -1,0 +1,23 @@
+#pragma once
+
+#include "SimDevice.h"
+#include "VendorHidEmulator.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kovrant::sim {
+
+// Every emulated model, in the order `--simulate all` plugs them.
+const std::vector<SimModelSpec>& simModels();
+
+// The emulator of a model by its name (case-insensitive), or nullptr.
+std::unique_ptr<SimDevice> createSimDevice(std::string_view model);
+
+// Splits a --simulate list ("all" or names separated by commas); unknown names are
+// returned in unknown.
+std::vector<std::string> expandSimList(std::string_view list, std::vector<std::string>& unknown);
+
+} // namespace kovrant::sim

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kovrant::sim {
+
+struct SimIdentity {
+    std::string model; // the name --simulate takes
+    uint16_t vendorId = 0;
+    uint16_t productId = 0;
+    uint16_t versionNumber = 0;
+    std::string manufacturer;
+    std::string product;
+};
+
+// A device's firmware as seen over HID. Host calls may come from any thread (the UI
+// thread, a reader thread, a umockdev handler thread); the device serialises them.
+// Buffers are laid out as on hidraw: feature and output reports start with the report
+// id (0 without ids); input reports start with their id only when the device uses ids.
+class SimDevice {
+public:
+    explicit SimDevice(SimIdentity identity);
+    virtual ~SimDevice() = default;
+    SimDevice(const SimDevice&) = delete;
+    SimDevice& operator=(const SimDevice&) = delete;
+
+    const SimIdentity& identity() const { return identity_; }
+    virtual std::vector<uint8_t> reportDescriptor() const = 0;
+
+    // Each answers the bytes moved including the id byte, or -1 as a stalled device does.
+    int getFeature(std::span<uint8_t> report);
+    int setFeature(std::span<const uint8_t> report);
+    int writeOutput(std::span<const uint8_t> report);
+
+    // Next queued input report, if any.
+    std::optional<std::vector<uint8_t>> takeInput();
+    // Blocks until a report is queued (answers its length, cut to the buffer), interrupted
+    // becomes true after wakeReaders() (0) or the device is unplugged (-1).
+    int waitInput(std::span<uint8_t> buffer, const std::atomic<bool>& interrupted);
+    void wakeReaders();
+    // Called, without the device lock, after each report is queued.
+    void setInputListener(std::function<void()> listener);
+
+    // Unplugging drops queued input and fails pending reads; plugging starts afresh.
+    void plug();
+    void unplug();
+    bool isPluggedIn() const;
+
+    // Queues an input report as if the device had sent it on its own.
+    void sendInput(std::vector<uint8_t> report);
+
+protected:
+    virtual int onGetFeature(std::span<uint8_t> report) = 0;
+    virtual int onSetFeature(std::span<const uint8_t> report) = 0;
+    virtual int onOutput(std::span<const uint8_t> report) = 0;
+    // For handlers, which run with the device lock held.
+    void queueInput(std::vector<uint8_t> report);
+
+private:
+    void notifyInput();
+
+    SimIdentity identity_;
+    mutable std::mutex mutex_;
+    std::condition_variable inputReady_;
+    std::deque<std::vector<uint8_t>> input_;
+    std::function<void()> inputListener_;
+    size_t unnotified_ = 0;
+    bool pluggedIn_ = true;
+};
+
+} // namespace kovrant::sim

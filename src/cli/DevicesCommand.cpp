@@ -1,0 +1,89 @@
+#include "DevicesCommand.h"
+
+#include "hid/HidController.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+namespace kovrant::cli {
+
+using platform::HidDevice;
+
+namespace {
+
+QJsonArray idArray(const std::vector<uint8_t>& ids) {
+    QJsonArray array;
+    for (uint8_t id : ids)
+        array.append(int(id));
+    return array;
+}
+
+QString idList(const std::vector<uint8_t>& ids) {
+    QStringList parts;
+    for (uint8_t id : ids)
+        parts << QStringLiteral("0x%1").arg(id, 2, 16, QLatin1Char('0'));
+    return parts.isEmpty() ? QStringLiteral("-") : parts.join(QLatin1Char(','));
+}
+
+QString hex4(uint16_t value) { return QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0')); }
+
+QJsonObject toJson(const HidDevice& device) {
+    const auto& caps = device.caps();
+    return QJsonObject{
+        {QStringLiteral("path"), device.path()},
+        {QStringLiteral("vendor_id"), device.vendorId()},
+        {QStringLiteral("product_id"), device.productId()},
+        {QStringLiteral("version"), device.versionNumber()},
+        {QStringLiteral("usage_page"), caps.usagePage},
+        {QStringLiteral("usage"), caps.usage},
+        {QStringLiteral("input_len"), caps.inputReportLength},
+        {QStringLiteral("output_len"), caps.outputReportLength},
+        {QStringLiteral("feature_len"), caps.featureReportLength},
+        {QStringLiteral("input_ids"), idArray(caps.inputReportIds)},
+        {QStringLiteral("output_ids"), idArray(caps.outputReportIds)},
+        {QStringLiteral("feature_ids"), idArray(caps.featureReportIds)},
+        {QStringLiteral("product"), device.productName()},
+    };
+}
+
+void printTable(const std::vector<HidDevice*>& devices, QTextStream& out) {
+    for (const HidDevice* device : devices) {
+        const auto& caps = device->caps();
+        out << device->path() << "\n"
+            << "  id " << hex4(device->vendorId()) << ':' << hex4(device->productId())
+            << "  version " << hex4(device->versionNumber()) << "  usage " << hex4(caps.usagePage)
+            << ':' << hex4(caps.usage) << "  \"" << device->productName() << "\""
+            << (device->isAccessible() ? "" : "  (not accessible)") << "\n"
+            << "  input " << caps.inputReportLength << " [" << idList(caps.inputReportIds) << "]"
+            << "  output " << caps.outputReportLength << " [" << idList(caps.outputReportIds) << "]"
+            << "  feature " << caps.featureReportLength << " [" << idList(caps.featureReportIds)
+            << "]\n";
+    }
+    if (devices.empty())
+        out << "no HID devices\n";
+}
+
+} // namespace
+
+int runDevices(platform::HidController& controller, bool json, QTextStream& out, QTextStream& err) {
+    controller.enumerate();
+    const std::vector<HidDevice*> devices = controller.devices();
+    if (json) {
+        QJsonArray array;
+        for (const HidDevice* device : devices)
+            array.append(toJson(*device));
+        out << QJsonDocument(array).toJson(QJsonDocument::Indented);
+    } else {
+        printTable(devices, out);
+    }
+    const bool anyLocked = std::any_of(devices.begin(), devices.end(),
+                                       [](const HidDevice* d) { return !d->isAccessible(); });
+    if (anyLocked)
+        err << "kovrantctl: some devices are not accessible: " << controller.backend().accessHint()
+            << "\n";
+    return 0;
+}
+
+} // namespace kovrant::cli

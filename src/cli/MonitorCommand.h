@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QTextStream>
+
+namespace kovrant::platform {
+class HidController;
+}
+
+namespace kovrant::cli {
+
+// Prints "attached"/"detached" lines as interfaces come and go, starting with those
+// present, until seconds pass (forever when negative) or SIGINT/SIGTERM arrives.
+int runMonitor(platform::HidController& controller, int seconds, QTextStream& out);
+
+} // namespace kovrant::cli

@@ -1,0 +1,31 @@
+#include "HidBackendFactory.h"
+
+#include "SimCatalog.h"
+#include "hidraw/HidrawBackend.h"
+#include "simulated/SimulatedHidBackend.h"
+
+#include <QStringList>
+
+namespace kovrant::platform {
+
+std::unique_ptr<HidBackend> createHidBackend(const QString& simulateList, QString& error) {
+    if (simulateList.isEmpty())
+        return std::make_unique<HidrawBackend>();
+    std::vector<std::string> unknown;
+    const auto names = sim::expandSimList(simulateList.toStdString(), unknown);
+    if (!unknown.empty() || names.empty()) {
+        QStringList known;
+        for (const auto& spec : sim::simModels())
+            known << QString::fromStdString(spec.identity.model);
+        error = QStringLiteral("unknown model '%1' for --simulate (known: all, %2)")
+                    .arg(unknown.empty() ? simulateList : QString::fromStdString(unknown.front()),
+                         known.join(QStringLiteral(", ")));
+        return nullptr;
+    }
+    auto backend = std::make_unique<SimulatedHidBackend>();
+    for (const std::string& name : names)
+        backend->addDevice(sim::createSimDevice(name));
+    return backend;
+}
+
+} // namespace kovrant::platform
