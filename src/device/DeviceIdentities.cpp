@@ -18,15 +18,17 @@ constexpr std::array Identities{
     UsbIdentity{"RV84-2", Vyr, 0x1228, 0xFF19, 0xFF19, 9, IdentityRole::Device, false},
     UsbIdentity{"RV97", Vyr, 0x1162, 0xFF19, 0xFF19, 4, IdentityRole::Device, false},
     UsbIdentity{"Zaro Monitor", 0x0CF2, 0x7750, 0xFF72, 0x00A1, 0, IdentityRole::Device, true},
-    UsbIdentity{"Bootloader", Bootloader, 0xF108, 0xFE08, 0xFE08, 0, IdentityRole::FeatureBootloader,
-                false},
+    UsbIdentity{"Bootloader", Bootloader, 0xF108, 0xFE08, 0xFE08, 0,
+                IdentityRole::FeatureBootloader, false},
     UsbIdentity{"RV53 receiver bootloader", Bootloader, 0x32AB, 0xFF32, 0x0000, 0,
                 IdentityRole::ReceiverBootloader, false},
 };
 
 } // namespace
 
-std::span<const UsbIdentity> supportedIdentities() { return Identities; }
+std::span<const UsbIdentity> supportedIdentities() {
+    return Identities;
+}
 
 const UsbIdentity* findIdentity(uint16_t vendorId, uint16_t productId) {
     for (const UsbIdentity& identity : Identities)

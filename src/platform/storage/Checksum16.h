@@ -19,7 +19,9 @@ inline void storeLe16(std::span<uint8_t> at, uint16_t value) {
     at[1] = uint8_t(value >> 8);
 }
 
-constexpr uint16_t loadLe16(std::span<const uint8_t> at) { return uint16_t(at[0] | (at[1] << 8)); }
+constexpr uint16_t loadLe16(std::span<const uint8_t> at) {
+    return uint16_t(at[0] | (at[1] << 8));
+}
 
 inline void storeLe32(std::span<uint8_t> at, uint32_t value) {
     for (int i = 0; i < 4; ++i)

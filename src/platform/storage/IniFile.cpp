@@ -40,7 +40,9 @@ std::optional<std::pair<QString, QString>> keyValue(const QString& line) {
     return std::make_pair(line.left(eq).trimmed(), value);
 }
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 } // namespace
 

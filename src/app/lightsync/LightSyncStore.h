@@ -1,0 +1,34 @@
+#pragma once
+
+#include "LightSyncRecord.h"
+
+#include <QString>
+
+namespace kovrant {
+
+// The saved light-sync record ("lightSyncData.bin") and the working copy the light-sync
+// page edits.
+class LightSyncStore {
+public:
+    explicit LightSyncStore(QString filePath);
+
+    // Reads the file; a missing, short, long or damaged one is replaced by the defaults
+    // without a message. The working copy then equals the saved record.
+    void LoadLightSync();
+    // Writes the saved record; a failure is ignored, as the file is only a convenience.
+    bool SaveLightSync() const;
+    // The saved record becomes the defaults (the file is not written).
+    void ResetLightSync();
+
+    const LightSyncRecord& saved() const { return saved_; }
+    LightSyncRecord& working() { return working_; }
+    const LightSyncRecord& working() const { return working_; }
+    void setSaved(const LightSyncRecord& record) { saved_ = record; }
+
+private:
+    QString path_;
+    LightSyncRecord saved_;
+    LightSyncRecord working_;
+};
+
+} // namespace kovrant

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "ProfileFormat.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace kovrant {
+
+// The five profiles of one model on disk, one checksummed binary file each, and the
+// model's configuration file with the active profile. Every record starts with the
+// profile name (42 bytes of UTF-16) and the linked program path (1042 bytes of UTF-16)
+// and ends with the record checksum; the model fills the rest through its default builder.
+class ProfileStore {
+public:
+    static constexpr int ProfileCount = 5;
+    static constexpr size_t NameOffset = 0;
+    static constexpr size_t NameBytes = 42;
+    static constexpr size_t LinkedProgramOffset = 42;
+    static constexpr size_t LinkedProgramUnits = 521;
+    static constexpr size_t LinkedProgramBytes = 2 * LinkedProgramUnits;
+    static constexpr size_t ModelOffset = 1084;
+
+    // Fills a whole record of profile 0..4 with the model's defaults; the store then
+    // stamps the checksum.
+    using DefaultBuilder = std::function<void(int profile, std::span<uint8_t> record)>;
+
+    ProfileStore(const ProfileFormat& format, QString configFolder, DefaultBuilder defaults);
+
+    const ProfileFormat& format() const { return format_; }
+    std::span<uint8_t> record(int profile);
+    std::span<const uint8_t> record(int profile) const;
+
+    QString profilePath(int profile) const; // "Default<n><extension>", n = 1..5
+    QString configPath() const;
+
+    // The stored active profile; a missing file or key, or a value outside 0..4, gives 0.
+    int loadActiveProfile() const;
+    void saveActiveProfile(int profile) const;
+
+    // Loads one profile (or all five for a negative index). An unreadable, short, long or
+    // damaged file is replaced by the defaults, which are saved at once. Answers whether
+    // every requested file was valid.
+    bool load(int profile = -1);
+    // Stamps the checksum and writes the profile (all five for a negative index) whole.
+    bool save(int profile = -1);
+    // Rebuilds the profile (all five for a negative index) from the model's defaults.
+    void setDefaults(int profile = -1);
+    void updateChecksum(int profile);
+
+    bool isForeignProfilePath(const QString& path) const;
+    // Export writes the record to path; import replaces the record from a valid file of
+    // this model and answers false, changing nothing, for any other file.
+    bool transferProfileFile(bool import, int profile, const QString& path);
+    void deleteStoredData() const;
+
+    QString profileName(int profile) const;
+    std::u16string linkedProgram(int profile) const;
+
+    // A record image of this model: right size and checksum.
+    bool isValidRecord(std::span<const uint8_t> bytes) const;
+    // The generic part every model's defaults share: name "PROFILE<n>", empty path.
+    static void fillGenericDefaults(int profile, std::span<uint8_t> record);
+
+private:
+    template <typename Fn>
+    bool forProfiles(int profile, Fn&& fn);
+
+    const ProfileFormat& format_;
+    QString folder_;
+    DefaultBuilder defaults_;
+    std::vector<uint8_t> records_;
+};
+
+} // namespace kovrant

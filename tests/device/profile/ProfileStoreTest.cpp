@@ -1,0 +1,162 @@
+#include "ProfileStore.h"
+
+#include "storage/Checksum16.h"
+#include "storage/IniFile.h"
+#include "storage/WholeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kovrant;
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray recordBytes(const ProfileStore& store, int profile) {
+    const auto record = store.record(profile);
+    return QByteArray(reinterpret_cast<const char*>(record.data()), qsizetype(record.size()));
+}
+
+void writeUtf16(std::span<uint8_t> at, std::u16string_view text) {
+    for (size_t i = 0; i < text.size(); ++i)
+        storeLe16(at.subspan(2 * i), text[i]);
+}
+
+class ProfileStoreTest : public ::testing::TestWithParam<ProfileFormat> {
+protected:
+    ProfileStore makeStore(const ProfileFormat& format) {
+        return ProfileStore(format, dir.path(), {});
+    }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_P(ProfileStoreTest, FreshFolderGetsFiveDefaultProfiles) {
+    ProfileStore store = makeStore(GetParam());
+    EXPECT_FALSE(store.load());
+    for (int p = 0; p < ProfileStore::ProfileCount; ++p) {
+        const QByteArray onDisk = fileBytes(store.profilePath(p));
+        ASSERT_EQ(size_t(onDisk.size()), GetParam().recordSize) << p;
+        EXPECT_TRUE(store.isValidRecord(
+            std::span(reinterpret_cast<const uint8_t*>(onDisk.constData()), onDisk.size())));
+        EXPECT_EQ(store.profileName(p), QStringLiteral("PROFILE%1").arg(p + 1));
+        EXPECT_TRUE(store.linkedProgram(p).empty());
+    }
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("Default3") + GetParam().extension)));
+    EXPECT_TRUE(store.load()) << "files written as defaults read back as valid";
+}
+
+TEST_P(ProfileStoreTest, FileOneByteTooLongOrShortIsReplacedByDefaults) {
+    ProfileStore store = makeStore(GetParam());
+    store.load();
+    writeUtf16(store.record(1), u"Mine");
+    store.save(1);
+    const QByteArray valid = fileBytes(store.profilePath(1));
+    for (const QByteArray& damaged : {valid + '\0', valid.chopped(1)}) {
+        ASSERT_TRUE(storage::writeWhole(store.profilePath(1), damaged));
+        EXPECT_FALSE(store.load(1));
+        EXPECT_EQ(store.profileName(1), QStringLiteral("PROFILE2"));
+        EXPECT_EQ(size_t(fileBytes(store.profilePath(1)).size()), GetParam().recordSize);
+    }
+}
+
+TEST_P(ProfileStoreTest, ExportThenImportGivesAnIdenticalRecord) {
+    ProfileStore store = makeStore(GetParam());
+    store.load();
+    writeUtf16(store.record(0), u"Raid night");
+    writeUtf16(store.record(0).subspan(ProfileStore::LinkedProgramOffset), u"/usr/games/quake");
+    store.record(0)[GetParam().recordSize - 3] = 0x5A; // a model byte
+    const QString exported = dir.filePath(QStringLiteral("export") + GetParam().extension);
+    ASSERT_TRUE(store.transferProfileFile(false, 0, exported));
+    ASSERT_TRUE(store.transferProfileFile(true, 3, exported));
+    EXPECT_EQ(recordBytes(store, 3), recordBytes(store, 0));
+    EXPECT_EQ(store.profileName(3), QStringLiteral("Raid night"));
+    EXPECT_EQ(store.linkedProgram(3), u"/usr/games/quake");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModel, ProfileStoreTest, ::testing::ValuesIn(profileFormats()),
+                         [](const auto& info) {
+                             std::string name = info.param.model;
+                             std::erase(name, '-');
+                             return name;
+                         });
+
+TEST(ProfileStore, SameSizeOtherModelIsRefusedByItsSeed) {
+    QTemporaryDir dir;
+    ProfileStore rv841(*findProfileFormat("RV84-1"), dir.filePath(QStringLiteral("a")), {});
+    ProfileStore rv842(*findProfileFormat("RV84-2"), dir.filePath(QStringLiteral("b")), {});
+    rv841.load();
+    rv842.load();
+    writeUtf16(rv842.record(2), u"Keep");
+    const QByteArray before = recordBytes(rv842, 2);
+    const QString path = dir.filePath(QStringLiteral("p.RV84-1"));
+    ASSERT_TRUE(rv841.transferProfileFile(false, 0, path));
+    EXPECT_FALSE(rv842.transferProfileFile(true, 2, path));
+    EXPECT_EQ(recordBytes(rv842, 2), before);
+    EXPECT_FALSE(rv842.transferProfileFile(true, 2, dir.filePath(QStringLiteral("missing"))));
+}
+
+TEST(ProfileStore, ExportThatCannotBeWrittenReportsFailure) {
+    QTemporaryDir dir;
+    ProfileStore store(*findProfileFormat("RV97"), dir.path(), {});
+    store.load();
+    ASSERT_TRUE(storage::writeWhole(dir.filePath(QStringLiteral("file")), "x"));
+    EXPECT_FALSE(
+        store.transferProfileFile(false, 0, dir.filePath(QStringLiteral("file/under/it.RV97"))));
+}
+
+TEST(ProfileStore, ActiveProfileOutsideTheRangeFallsBackToZero) {
+    QTemporaryDir dir;
+    ProfileStore store(*findProfileFormat("RV62"), dir.path(), {});
+    EXPECT_EQ(store.loadActiveProfile(), 0) << "no configuration file";
+    const struct {
+        const char* content;
+        int expected;
+    } cases[] = {{"[Setting]\n", 0},
+                 {"[Setting]\nActiveProfile=3\n", 3},
+                 {"[SETTING]\nactiveprofile=4\n", 4},
+                 {"[Setting]\nActiveProfile=5\n", 0},
+                 {"[Setting]\nActiveProfile=-1\n", 0}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(storage::writeWhole(store.configPath(), c.content));
+        EXPECT_EQ(store.loadActiveProfile(), c.expected) << c.content;
+    }
+    store.saveActiveProfile(2);
+    EXPECT_EQ(store.loadActiveProfile(), 2);
+    EXPECT_TRUE(store.configPath().endsWith(QStringLiteral("/config_RV62.ini")));
+}
+
+TEST(ProfileStore, ForeignPathsAndDeletion) {
+    QTemporaryDir dir;
+    ProfileStore store(*findProfileFormat("RV31"), dir.path(), {});
+    store.load();
+    store.saveActiveProfile(1);
+    EXPECT_FALSE(store.isForeignProfilePath(store.profilePath(4)));
+    EXPECT_TRUE(store.isForeignProfilePath(dir.filePath(QStringLiteral("Default6.RV31"))));
+    EXPECT_TRUE(store.isForeignProfilePath(dir.filePath(QStringLiteral("default1.RV31"))));
+    store.deleteStoredData();
+    store.deleteStoredData(); // missing files are no error
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(ProfileStore, ModelDefaultsComeFromItsBuilder) {
+    QTemporaryDir dir;
+    const ProfileFormat& format = *findProfileFormat("RV97");
+    ProfileStore store(format, dir.path(), [](int profile, std::span<uint8_t> record) {
+        ProfileStore::fillGenericDefaults(profile, record);
+        record[ProfileStore::ModelOffset] = uint8_t(0x10 + profile);
+    });
+    store.load();
+    EXPECT_EQ(store.record(4)[ProfileStore::ModelOffset], 0x14);
+    const auto record = store.record(4);
+    EXPECT_EQ(loadLe16(record.subspan(format.recordSize - 2)),
+              checksum16(format.recordSeed, record.first(format.recordSize - 2)));
+}

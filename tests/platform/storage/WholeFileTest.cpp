@@ -1,0 +1,106 @@
+#include "storage/WholeFile.h"
+
+#include "storage/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+
+using namespace kovrant::storage;
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Lowers the largest file this process may write, as a full disk would, for one scope.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+} // namespace
+
+TEST(WholeFile, FailedWriteLeavesTheOldFileWholeAndNoLeftovers) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("macro.zel"));
+    ASSERT_TRUE(writeWhole(path, QByteArray(100, 'a')));
+    {
+        FileSizeLimit full(4096);
+        EXPECT_FALSE(writeWhole(path, QByteArray(64 * 1024, 'b')));
+    }
+    EXPECT_EQ(contents(path), QByteArray(100, 'a'));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("macro.zel")});
+}
+
+TEST(WholeFile, CreatesTheMissingFolderPrivateToTheUser) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("config/lightSyncData.bin"));
+    ASSERT_TRUE(writeWhole(path, QByteArray(50, '\0')));
+    EXPECT_EQ(contents(path).size(), 50);
+    EXPECT_EQ(QFile::permissions(dir.filePath(QStringLiteral("config"))) & 0x0077, 0);
+}
+
+TEST(WholeFile, ReadExactlyRejectsOtherSizes) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f"));
+    ASSERT_TRUE(writeWhole(path, QByteArray(10, 'x')));
+    EXPECT_TRUE(readExactly(path, 10));
+    EXPECT_FALSE(readExactly(path, 9));
+    EXPECT_FALSE(readExactly(path, 11));
+    EXPECT_FALSE(readExactly(dir.filePath(QStringLiteral("missing")), 10));
+}
+
+TEST(IniFile, ReadsLikeThePrivateProfileFunctions) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Config_Main.ini"));
+    ASSERT_TRUE(writeWhole(path, "; comment\r\n[setting]\r\nlanguage = 7\r\nName=\"Quoted\"\r\n"
+                                 "Bad=x12\r\nNeg=-1\r\nTail=12abc\r\n[Other]\r\nLanguage=3\r\n"));
+    IniFile ini(path);
+    EXPECT_EQ(ini.readInt(QStringLiteral("Setting"), QStringLiteral("LANGUAGE"), -1), 7);
+    EXPECT_EQ(ini.readString(QStringLiteral("SETTING"), QStringLiteral("name"), {}),
+              QStringLiteral("Quoted"));
+    EXPECT_EQ(ini.readInt(QStringLiteral("Setting"), QStringLiteral("Bad"), -1), 0);
+    EXPECT_EQ(ini.readInt(QStringLiteral("Setting"), QStringLiteral("Neg"), 5), -1);
+    EXPECT_EQ(ini.readInt(QStringLiteral("Setting"), QStringLiteral("Tail"), 5), 12);
+    EXPECT_EQ(ini.readInt(QStringLiteral("Setting"), QStringLiteral("Missing"), -1), -1);
+    EXPECT_EQ(IniFile(dir.filePath(QStringLiteral("none.ini")))
+                  .readInt(QStringLiteral("Setting"), QStringLiteral("Language"), -1),
+              -1);
+}
+
+TEST(IniFile, WritingOneKeyKeepsEverythingElse) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Config_RV31.ini"));
+    ASSERT_TRUE(
+        writeWhole(path, "[Setting]\nActiveProfile=1\nUnknown=keep\n; note\n\n[Extra]\nA=1\n"));
+    IniFile ini(path);
+    ASSERT_TRUE(ini.writeInt(QStringLiteral("SETTING"), QStringLiteral("activeprofile"), 3));
+    ASSERT_TRUE(
+        ini.writeString(QStringLiteral("Setting"), QStringLiteral("New"), QStringLiteral("v")));
+    ASSERT_TRUE(ini.writeString(QStringLiteral("Added"), QStringLiteral("K"), QStringLiteral("w")));
+    EXPECT_EQ(contents(path),
+              QByteArray("[Setting]\nactiveprofile=3\nUnknown=keep\nNew=v\n; note\n\n"
+                         "[Extra]\nA=1\n[Added]\nK=w\n"));
+}
