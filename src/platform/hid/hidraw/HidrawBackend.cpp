@@ -4,12 +4,13 @@
 #include "UdevHandles.h"
 
 #include <QFile>
-#include <QStringList>
 #include <QSocketNotifier>
+#include <QStringList>
 
 #include <unistd.h>
 
 #include <optional>
+#include <set>
 
 namespace kovrant::platform {
 
@@ -60,7 +61,8 @@ std::optional<HidNodeInfo> describeNode(udev* context, const char* sysPath) {
     if (!parseHidId(udev_device_get_property_value(hid, "HID_ID"), info.vendorId, info.productId))
         return std::nullopt;
     info.reportDescriptor = readReportDescriptor(udev_device_get_syspath(hid));
-    udev_device* usb = udev_device_get_parent_with_subsystem_devtype(raw.get(), "usb", "usb_device");
+    udev_device* usb =
+        udev_device_get_parent_with_subsystem_devtype(raw.get(), "usb", "usb_device");
     bool ok = false;
     const uint version = sysattr(usb, "bcdDevice").toUInt(&ok, 16);
     info.versionNumber = ok ? uint16_t(version) : 0;
@@ -77,7 +79,23 @@ struct HidrawBackend::Private {
     UdevPtr context{udev_new()};
     UdevMonitorPtr monitor;
     std::unique_ptr<QSocketNotifier> notifier;
+    // Nodes udev reported removed. The kernel sends the event before it takes the device
+    // out of sysfs, so a scan right after the event may still find the node there.
+    std::set<QString> removedSysPaths;
+
+    void noteEvent(udev_device* event);
 };
+
+void HidrawBackend::Private::noteEvent(udev_device* event) {
+    const char* action = udev_device_get_action(event);
+    const char* sysPath = udev_device_get_syspath(event);
+    if (!action || !sysPath)
+        return;
+    if (qstrcmp(action, "remove") == 0)
+        removedSysPaths.insert(QString::fromLocal8Bit(sysPath));
+    else if (qstrcmp(action, "add") == 0)
+        removedSysPaths.erase(QString::fromLocal8Bit(sysPath));
+}
 
 HidrawBackend::HidrawBackend(QObject* parent)
     : HidBackend(parent)
@@ -97,8 +115,10 @@ HidrawBackend::HidrawBackend(QObject* parent)
     connect(d->notifier.get(), &QSocketNotifier::activated, this, [this] {
         // Drain everything queued; one re-enumeration covers them all.
         bool any = false;
-        while (UdevDevicePtr event{udev_monitor_receive_device(d->monitor.get())})
+        while (UdevDevicePtr event{udev_monitor_receive_device(d->monitor.get())}) {
+            d->noteEvent(event.get());
             any = true;
+        }
         if (any)
             emit changed();
     });
@@ -113,11 +133,18 @@ std::vector<HidNodeInfo> HidrawBackend::enumerate() {
     UdevEnumeratePtr enumeration(udev_enumerate_new(d->context.get()));
     udev_enumerate_add_match_subsystem(enumeration.get(), "hidraw");
     udev_enumerate_scan_devices(enumeration.get());
+    std::set<QString> present;
     udev_list_entry* entry = nullptr;
     udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumeration.get())) {
-        if (auto info = describeNode(d->context.get(), udev_list_entry_get_name(entry)))
+        const char* sysPath = udev_list_entry_get_name(entry);
+        const QString key = QString::fromLocal8Bit(sysPath);
+        present.insert(key);
+        if (d->removedSysPaths.count(key))
+            continue;
+        if (auto info = describeNode(d->context.get(), sysPath))
             nodes.push_back(std::move(*info));
     }
+    std::erase_if(d->removedSysPaths, [&](const QString& path) { return !present.count(path); });
     return nodes;
 }
 
@@ -130,7 +157,8 @@ std::unique_ptr<HidNode> HidrawBackend::open(const HidNodeInfo& node, QString& e
 }
 
 QString HidrawBackend::accessHint() const {
-    return QStringLiteral("install the udev rule 70-kovrant.rules (see README) and re-plug the device");
+    return QStringLiteral(
+        "install the udev rule 70-kovrant.rules (see README) and re-plug the device");
 }
 
 } // namespace kovrant::platform
