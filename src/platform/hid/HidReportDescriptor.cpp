@@ -20,7 +20,13 @@ constexpr uint64_t MaxReportBytes = 0xFFFE; // the length plus its id byte must 
 
 enum ItemType : uint8_t { Main = 0, Global = 1, Local = 2, Reserved = 3 };
 
-enum MainTag : uint8_t { Input = 0x8, Output = 0x9, Collection = 0xA, Feature = 0xB, EndCollection = 0xC };
+enum MainTag : uint8_t {
+    Input = 0x8,
+    Output = 0x9,
+    Collection = 0xA,
+    Feature = 0xB,
+    EndCollection = 0xC
+};
 
 enum GlobalTag : uint8_t {
     UsagePage = 0x0,
@@ -163,8 +169,8 @@ private:
             return "report size too large";
         if (global_.reportCount > MaxReportCount)
             return "report count too large";
-        if (depth_ == 0 || tallies_.empty())
-            return {}; // outside any collection no host can address it
+        if (depth_ == 0)
+            return "report outside any collection";
         if (usesReportIds_ && global_.reportId == 0)
             return "report without id in a descriptor that uses ids";
         const uint64_t added = uint64_t(global_.reportSize) * global_.reportCount;
