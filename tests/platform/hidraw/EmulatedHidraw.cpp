@@ -112,7 +112,7 @@ void EmulatedHidraw::plug() {
         umockdev_testbed_uevent(bed, path->get(), "add");
 }
 
-void EmulatedHidraw::unplug(const std::function<void()>& betweenUeventAndSysfs) {
+void EmulatedHidraw::unplug(const HidrawUnplug& how) {
     {
         std::lock_guard lock(mutex_);
         if (!terminal_)
@@ -126,11 +126,12 @@ void EmulatedHidraw::unplug(const std::function<void()>& betweenUeventAndSysfs) 
     device_->unplug();
     UMockdevTestbed* bed = bus_.testbed();
     // The kernel announces children first; the uevent carries what sysfs still holds.
-    for (const GCharPtr* path :
-         {&sysfs_.hidraw, &sysfs_.hid, &sysfs_.usbInterface, &sysfs_.usbDevice})
-        umockdev_testbed_uevent(bed, path->get(), "remove");
-    if (betweenUeventAndSysfs)
-        betweenUeventAndSysfs();
+    if (how.sendUevents)
+        for (const GCharPtr* path :
+             {&sysfs_.hidraw, &sysfs_.hid, &sysfs_.usbInterface, &sysfs_.usbDevice})
+            umockdev_testbed_uevent(bed, path->get(), "remove");
+    if (how.betweenUeventAndSysfs)
+        how.betweenUeventAndSysfs();
     removeSysfsEntries();
 }
 

@@ -20,6 +20,15 @@ namespace kovrant::test {
 
 class UmockdevHidBus;
 
+// How a device leaves the bus.
+struct HidrawUnplug {
+    // Off for a bus whose uevents get lost: only the node's hang-up tells of it.
+    bool sendUevents = true;
+    // Runs after the remove uevents went out and before the device leaves sysfs: the
+    // kernel orders them so, and udev may deliver the event in between.
+    std::function<void()> betweenUeventAndSysfs;
+};
+
 // One emulated USB device with one HID interface and its hidraw node, answered by the
 // firmware of a SimDevice. The node's ioctls, reads and writes reach this object on
 // umockdev's handler thread; polling the node works on the pseudo-terminal behind it,
@@ -40,9 +49,7 @@ public:
     // As the cable does: sysfs entries, node and uevents appear or go; a reader of the
     // old node sees it hang up, and descriptors opened before the unplug fail from then on.
     void plug();
-    // betweenUeventAndSysfs runs after the remove uevents went out and before the device
-    // leaves sysfs: the kernel orders them so, and udev may deliver the event in between.
-    void unplug(const std::function<void()>& betweenUeventAndSysfs = {});
+    void unplug(const HidrawUnplug& how = {});
     // Permission bits of the node as access() sees them.
     void setNodeMode(mode_t mode);
 

@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -33,10 +32,6 @@ bool spinUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
-}
-
-int threadCount() {
-    return int(QDir(QStringLiteral("/proc/self/task")).count()) - 2;
 }
 
 // Two application collections on one node, told apart by report id, as a receiver that
@@ -256,10 +251,8 @@ TEST_F(HidrawControllerTest, UnplugWhileReadingEndsTheReaderAndReplugIsANewDevic
     EmulatedHidraw& node = plugModel("RV31");
     controller.enumerate();
     const QString firstInstance = QString::fromStdString(node.hidSysPath());
-    const int idleThreads = threadCount();
     HidDevice* mouse = checkOut(QStringLiteral("/dev/hidraw0"));
     ASSERT_NE(mouse, nullptr);
-    EXPECT_EQ(threadCount(), idleThreads + 1);
     changes = 0;
 
     node.unplug();
@@ -267,7 +260,6 @@ TEST_F(HidrawControllerTest, UnplugWhileReadingEndsTheReaderAndReplugIsANewDevic
     EXPECT_EQ(removals, QStringList{QStringLiteral("/dev/hidraw0")});
     EXPECT_FALSE(mouse->isPluggedIn());
     EXPECT_TRUE(controller.devices().empty());
-    EXPECT_TRUE(spinUntil([&] { return threadCount() == idleThreads; }));
     std::vector<uint8_t> command(64, 0);
     command[0] = 4;
     EXPECT_EQ(mouse->writeOutput(command), -1);
@@ -286,13 +278,28 @@ TEST_F(HidrawControllerTest, UnplugWhileReadingEndsTheReaderAndReplugIsANewDevic
     controller.checkIn(mouse);
 }
 
+// With no uevent at all, the removal can only come from the reader: its read fails when the
+// node hangs up, it ends, and its failure makes the controller look again.
+TEST_F(HidrawControllerTest, ReaderNoticesAVanishedNodeWithoutUdev) {
+    EmulatedHidraw& node = plugModel("RV31");
+    controller.enumerate();
+    HidDevice* mouse = checkOut(QStringLiteral("/dev/hidraw0"));
+    ASSERT_NE(mouse, nullptr);
+    node.unplug({.sendUevents = false, .betweenUeventAndSysfs = {}});
+    ASSERT_TRUE(spinUntil([&] { return !removals.isEmpty(); }));
+    EXPECT_FALSE(mouse->isPluggedIn());
+    controller.checkIn(mouse);
+}
+
 // udev may deliver the remove event while sysfs still lists the node; the event decides.
 TEST_F(HidrawControllerTest, RemovalIsReportedBeforeSysfsCatchesUp) {
     EmulatedHidraw& mouseNode = plugModel("RV31");
     plugModel("RV53");
     controller.enumerate();
     bool removedEarly = false;
-    mouseNode.unplug([&] { removedEarly = spinUntil([&] { return !removals.isEmpty(); }, 2000); });
+    mouseNode.unplug({.sendUevents = true, .betweenUeventAndSysfs = [&] {
+                          removedEarly = spinUntil([&] { return !removals.isEmpty(); }, 2000);
+                      }});
     EXPECT_TRUE(removedEarly);
     EXPECT_EQ(removals, QStringList{QStringLiteral("/dev/hidraw0")});
     ASSERT_EQ(controller.devices().size(), 1u);

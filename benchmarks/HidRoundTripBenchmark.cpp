@@ -1,0 +1,87 @@
+// One output report written on the UI thread until the input report answering it is
+// delivered there by deviceData(): the full path an application's command takes, through
+// the simulated backend and through the hidraw backend on a umockdev bus.
+#include "SimCatalog.h"
+#include "UmockdevHidBus.h"
+#include "hid/HidController.h"
+#include "hid/hidraw/HidrawBackend.h"
+#include "hid/simulated/SimulatedHidBackend.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <benchmark/benchmark.h>
+
+#include <exception>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using kovrant::platform::HidController;
+using kovrant::platform::HidDevice;
+
+void measureRoundTrips(benchmark::State& state, HidController& controller) {
+    controller.enumerate();
+    HidDevice* device = controller.checkOutByCallback(
+        [](HidDevice& candidate) { return candidate.productId() == 0x1179; });
+    if (!device) {
+        state.SkipWithError("no emulated RV31 to check out");
+        return;
+    }
+    QEventLoop loop;
+    uint8_t answered = 0;
+    QObject::connect(&controller, &HidController::deviceData,
+                     [&](HidDevice*, quint8, const QByteArray& data) {
+                         answered = uint8_t(data.at(0));
+                         loop.quit();
+                     });
+    std::vector<uint8_t> command(64, 0);
+    command[0] = 4;
+    for (auto _ : state) {
+        ++command[1];
+        if (device->writeOutput(command) != int(command.size())) {
+            state.SkipWithError("write failed");
+            break;
+        }
+        loop.exec();
+        if (answered != command[1]) {
+            state.SkipWithError("answer out of order");
+            break;
+        }
+    }
+    controller.checkIn(device);
+}
+
+void simulatedBackend(benchmark::State& state) {
+    auto backend = std::make_unique<kovrant::platform::SimulatedHidBackend>();
+    backend->addDevice(kovrant::sim::createSimDevice("RV31"));
+    HidController controller(std::move(backend));
+    measureRoundTrips(state, controller);
+}
+
+void hidrawBackendOnUmockdev(benchmark::State& state) {
+    std::optional<kovrant::test::UmockdevHidBus> bus;
+    try {
+        bus.emplace();
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    bus->plug(kovrant::sim::createSimDevice("RV31"));
+    HidController controller(std::make_unique<kovrant::platform::HidrawBackend>());
+    measureRoundTrips(state, controller);
+}
+
+} // namespace
+
+BENCHMARK(simulatedBackend)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(hidrawBackendOnUmockdev)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
