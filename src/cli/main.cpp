@@ -1,5 +1,6 @@
 // kovrantctl: the device core of Kovrant from a shell.
 #include "DevicesCommand.h"
+#include "MacrosCommand.h"
 #include "MonitorCommand.h"
 #include "hid/HidBackendFactory.h"
 #include "hid/HidController.h"
@@ -21,6 +22,9 @@ const char* const Usage = "Usage: kovrantctl [--simulate LIST] COMMAND [OPTIONS]
                           "Commands:\n"
                           "  devices [--json]         list HID interfaces and their capabilities\n"
                           "  monitor [--seconds N]    print devices as they attach and detach\n"
+                          "  macros list [--json]     list the stored macros\n"
+                          "  macros export NAME FILE  write one macro to a \".macro\" file\n"
+                          "  macros import FILE       add a \".macro\" file under a free name\n"
                           "\n"
                           "Options:\n"
                           "  --simulate LIST          use emulated devices: all, or model names\n"
@@ -63,13 +67,14 @@ int main(int argc, char** argv) {
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
         return fail(err, QStringLiteral("no command given (try --help)"));
-    if (positional.size() > 1)
-        return fail(err, QStringLiteral("unexpected argument '%1'").arg(positional[1]));
     const QString command = positional.front();
-    if (command != QLatin1String("devices") && command != QLatin1String("monitor"))
+    const bool macros = command == QLatin1String("macros");
+    if (positional.size() > 1 && !macros)
+        return fail(err, QStringLiteral("unexpected argument '%1'").arg(positional[1]));
+    if (command != QLatin1String("devices") && command != QLatin1String("monitor") && !macros)
         return fail(err, QStringLiteral("unknown command '%1' (try --help)").arg(command));
-    if (parser.isSet(json) && command != QLatin1String("devices"))
-        return fail(err, QStringLiteral("--json applies to 'devices' only"));
+    if (parser.isSet(json) && command == QLatin1String("monitor"))
+        return fail(err, QStringLiteral("--json applies to 'devices' and 'macros list' only"));
     int monitorSeconds = -1;
     if (parser.isSet(seconds)) {
         bool ok = false;
@@ -82,6 +87,8 @@ int main(int argc, char** argv) {
     }
     if (parser.isSet(simulate) && parser.value(simulate).isEmpty())
         return fail(err, QStringLiteral("--simulate needs a list of models"));
+    if (macros)
+        return cli::runMacros(positional.mid(1), parser.isSet(json), out, err);
 
     QString error;
     auto backend = platform::createHidBackend(parser.value(simulate), error);

@@ -1,0 +1,176 @@
+#include "MacrosCommand.h"
+
+#include "MacroFile.h"
+#include "MacroStore.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <iterator>
+
+namespace kovrant::cli {
+
+using macro::AssignmentRecord;
+using macro::FunctionRecord;
+using macro::MacroStore;
+
+namespace {
+
+constexpr int Failed = 1;
+constexpr int UsageError = 2;
+
+enum class CommandKind { List, Export, Import };
+
+struct Command {
+    const char* name;
+    qsizetype words; // with the command's own name
+    const char* usage;
+    CommandKind kind;
+};
+
+constexpr Command Commands[] = {
+    {"list", 1, "list [--json]", CommandKind::List},
+    {"export", 3, "export NAME FILE", CommandKind::Export},
+    {"import", 2, "import FILE", CommandKind::Import},
+};
+
+int fail(QTextStream& err, int code, const QString& message) {
+    err << "kovrantctl: " << message << "\n";
+    err.flush();
+    return code;
+}
+
+QString text(const std::u16string& name) {
+    return QString::fromStdU16String(name);
+}
+
+bool isMacroType(const FunctionRecord& function) {
+    return function.type() == uint8_t(macro::FunctionType::Macro);
+}
+
+// The loop mode as the device runs it, read from the function record.
+QString loopMode(const FunctionRecord& function) {
+    if (function.repeatAlways())
+        return QStringLiteral("always");
+    return function.repeatByte() ? QStringLiteral("times") : QStringLiteral("break");
+}
+
+QString describe(const FunctionRecord& function) {
+    if (!isMacroType(function))
+        return QStringLiteral("type %1").arg(function.type());
+    const QString mode = loopMode(function);
+    if (mode == QLatin1String("times"))
+        return QStringLiteral("Repeat Times (%1)").arg(function.repeatByte());
+    return mode == QLatin1String("always") ? QStringLiteral("Repeat Always")
+                                           : QStringLiteral("Repeat Break");
+}
+
+QJsonObject toJson(int index, const AssignmentRecord& record) {
+    const FunctionRecord& function = record.function();
+    QJsonObject object{
+        {QStringLiteral("index"), index},
+        {QStringLiteral("name"), text(record.name())},
+        {QStringLiteral("items"), function.itemCount()},
+        {QStringLiteral("type"), function.type()},
+    };
+    if (isMacroType(function)) {
+        object.insert(QStringLiteral("loop_mode"), loopMode(function));
+        object.insert(QStringLiteral("repeat"), function.repeatByte());
+    }
+    return object;
+}
+
+int list(const MacroStore& store, bool json, QTextStream& out) {
+    if (json) {
+        QJsonArray array;
+        for (int i = 0; i < store.count(); ++i)
+            array.append(toJson(i, store.slot(i)));
+        out << QJsonDocument(array).toJson(QJsonDocument::Indented);
+        return 0;
+    }
+    for (int i = 0; i < store.count(); ++i) {
+        const AssignmentRecord& record = store.slot(i);
+        const QString quoted = QStringLiteral("\"%1\"").arg(text(record.name()));
+        out << QStringLiteral("%1  %2  %3 items  %4\n")
+                   .arg(i, 3)
+                   .arg(quoted, -17)
+                   .arg(record.function().itemCount(), 3)
+                   .arg(describe(record.function()));
+    }
+    if (store.count() == 0)
+        out << "no macros\n";
+    return 0;
+}
+
+int exportMacro(MacroStore& store, const QString& name, const QString& file, QTextStream& out,
+                QTextStream& err) {
+    const int index = name.isEmpty() ? -1 : store.FindByName(name.toStdU16String());
+    if (index == -1)
+        return fail(err, Failed, QStringLiteral("no macro named '%1'").arg(name));
+    if (store.slot(index).function().itemCount() == 0)
+        return fail(err, Failed, QStringLiteral("macro '%1' has no items to export").arg(name));
+    // The file carries the macro as stored, options included.
+    store.current() = store.slot(index);
+    if (!store.ExportCurrent(file))
+        return fail(err, Failed, QStringLiteral("cannot write '%1'").arg(file));
+    out << "exported '" << name << "' to " << file << "\n";
+    return 0;
+}
+
+int importMacro(MacroStore& store, const QString& file, QTextStream& out, QTextStream& err) {
+    if (!QFileInfo(file).isFile())
+        return fail(err, Failed, QStringLiteral("cannot read '%1': no such file").arg(file));
+    const std::optional<AssignmentRecord> imported = macro::readMacroFile(file);
+    if (!imported)
+        return fail(err, Failed,
+                    QStringLiteral("'%1' is not a macro file (%2 bytes with a valid checksum)")
+                        .arg(file)
+                        .arg(macro::MacroFileSize));
+    if (store.isFull())
+        return fail(
+            err, Failed,
+            QStringLiteral("the macro store is full (%1 macros)").arg(MacroStore::MaxMacros));
+    // Without an editor there is no working copy whose options the macro could take:
+    // it keeps the options of its file.
+    store.current() = *imported;
+    const int index = store.importRecord(*imported);
+    if (index == -1 || !store.Save())
+        return fail(err, Failed, QStringLiteral("cannot write '%1'").arg(store.path()));
+    out << "imported '" << text(store.slot(index).name()) << "' as macro " << index << "\n";
+    return 0;
+}
+
+} // namespace
+
+int runMacros(const QStringList& arguments, bool json, QTextStream& out, QTextStream& err) {
+    if (arguments.isEmpty())
+        return fail(err, UsageError,
+                    QStringLiteral("'macros' needs a command: list, export or import"));
+    const QString& name = arguments.front();
+    const auto* command = std::find_if(std::begin(Commands), std::end(Commands),
+                                       [&name](const Command& c) { return name == c.name; });
+    if (command == std::end(Commands))
+        return fail(err, UsageError,
+                    QStringLiteral("unknown macros command '%1' (try --help)").arg(name));
+    if (arguments.size() != command->words)
+        return fail(err, UsageError, QStringLiteral("usage: macros %1").arg(command->usage));
+    if (json && command->kind != CommandKind::List)
+        return fail(err, UsageError, QStringLiteral("--json applies to 'macros list' only"));
+
+    MacroStore store(MacroStore::defaultPath());
+    store.Load(false);
+    switch (command->kind) {
+    case CommandKind::List:
+        return list(store, json, out);
+    case CommandKind::Export:
+        return exportMacro(store, arguments[1], arguments[2], out, err);
+    case CommandKind::Import:
+        return importMacro(store, arguments[1], out, err);
+    }
+    return Failed;
+}
+
+} // namespace kovrant::cli
