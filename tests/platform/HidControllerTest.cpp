@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kovrant::platform {
@@ -245,6 +246,50 @@ TEST_F(HidControllerTest, LentInterfaceOutlivesItsDeviceUntilCheckIn) {
     controller->checkIn(old);
     controller->checkIn(fresh);
     EXPECT_THAT(controller->devices(), ElementsAre(fresh));
+}
+
+TEST_F(HidControllerTest, ReplugBeforeTheEventLoopRunsStillReplacesTheInterface) {
+    plugIn("RV31");
+    HidDevice* old = checkOut("sim/RV31");
+    ASSERT_NE(old, nullptr);
+    backend->unplug("RV31");
+    backend->plug("RV31");
+    ASSERT_TRUE(waitFor([&] { return arrived.size() == 2; }));
+    EXPECT_THAT(removed, ElementsAre(old));
+    EXPECT_FALSE(old->isPluggedIn());
+    EXPECT_THAT(controller->devices(), ElementsAre(arrived.back()));
+    controller->checkIn(old);
+}
+
+// Handlers may run a nested event loop (a dialog, say); a change the backend reports
+// meanwhile must neither be lost nor pull interfaces out from under the controller.
+TEST_F(HidControllerTest, ChangeDuringAnArrivalHandlerIsNotLost) {
+    bool unplugged = false;
+    QObject::connect(controller.get(), &HidController::deviceArrival, controller.get(), [&] {
+        if (std::exchange(unplugged, true))
+            return;
+        backend->unplug("RV31");
+        QCoreApplication::processEvents();
+    });
+    backend->addDevice(sim::createSimDevice("RV31"));
+    ASSERT_TRUE(waitFor([&] { return !removed.empty(); })) << "the unplug went unnoticed";
+    EXPECT_THAT(removed, ElementsAre(arrived[0]));
+    EXPECT_THAT(controller->devices(), IsEmpty());
+}
+
+TEST_F(HidControllerTest, DeviceLeavingWhileMatchRunsIsSkipped) {
+    plugIn(std::make_unique<TwoCollectionDevice>());
+    int offered = 0;
+    HidDevice* lent = controller->checkOutByCallback([&](HidDevice&) {
+        if (++offered == 1) {
+            backend->unplug("Duo");
+            waitFor([&] { return removed.size() == 2; });
+        }
+        return true;
+    });
+    EXPECT_EQ(lent, nullptr);
+    EXPECT_EQ(offered, 1) << "an interface of a departed node was offered";
+    EXPECT_EQ(removed.size(), 2u);
 }
 
 } // namespace

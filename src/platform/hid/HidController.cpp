@@ -37,15 +37,30 @@ HidController::~HidController() {
 }
 
 void HidController::enumerate() {
-    if (enumerating_)
-        return; // a removal handler that re-enters sees the list being rebuilt
+    if (enumerating_) {
+        // A handler ran a nested event loop that reported another change; the pass
+        // under way repeats once it is done, so the change is not lost.
+        rescan_ = true;
+        return;
+    }
     enumerating_ = true;
+    bool changed = false;
+    do {
+        rescan_ = false;
+        changed |= syncWithBackend();
+    } while (rescan_);
+    enumerating_ = false;
+    if (changed)
+        emit deviceChange();
+}
+
+bool HidController::syncWithBackend() {
     const std::vector<HidNodeInfo> present = backend_->enumerate();
     bool changed = false;
-
     for (auto it = nodes_.begin(); it != nodes_.end();) {
-        const bool stillThere = std::any_of(present.begin(), present.end(),
-                                            [&](const auto& info) { return sameNode(info, (*it)->info); });
+        const bool stillThere = std::any_of(present.begin(), present.end(), [&](const auto& info) {
+            return sameNode(info, (*it)->info);
+        });
         if (stillThere) {
             ++it;
             continue;
@@ -56,8 +71,9 @@ void HidController::enumerate() {
         changed = true;
     }
     for (const HidNodeInfo& info : present) {
-        const bool known = std::any_of(nodes_.begin(), nodes_.end(),
-                                       [&](const auto& node) { return sameNode(info, node->info); });
+        const bool known = std::any_of(nodes_.begin(), nodes_.end(), [&](const auto& node) {
+            return sameNode(info, node->info);
+        });
         if (known)
             continue;
         const auto node = addNode(info);
@@ -65,9 +81,7 @@ void HidController::enumerate() {
             emit deviceArrival(device.get());
         changed = true;
     }
-    enumerating_ = false;
-    if (changed)
-        emit deviceChange();
+    return changed;
 }
 
 std::shared_ptr<HidNodeConnection> HidController::addNode(const HidNodeInfo& info) {
@@ -79,8 +93,10 @@ std::shared_ptr<HidNodeConnection> HidController::addNode(const HidNodeInfo& inf
         layout.collections.assign(1, HidCaps{}); // still listed, matched by nobody
     }
     for (const HidCaps& caps : layout.collections)
-        for (const auto* ids : {&caps.inputReportIds, &caps.outputReportIds, &caps.featureReportIds})
-            node->usesReportIds |= std::any_of(ids->begin(), ids->end(), [](uint8_t id) { return id != 0; });
+        for (const auto* ids :
+             {&caps.inputReportIds, &caps.outputReportIds, &caps.featureReportIds})
+            node->usesReportIds |=
+                std::any_of(ids->begin(), ids->end(), [](uint8_t id) { return id != 0; });
     const bool several = layout.collections.size() > 1;
     for (size_t i = 0; i < layout.collections.size(); ++i) {
         QString path = several ? QStringLiteral("%1#%2").arg(info.path).arg(i) : info.path;
@@ -111,17 +127,20 @@ std::vector<HidDevice*> HidController::devices() const {
 
 HidDevice* HidController::checkOutByCallback(const MatchCallback& match) {
     HidDevice* lent = nullptr;
-    // The match may run nested event processing; work on a snapshot of the list.
+    // The match may run nested event processing, which can unplug a node and destroy its
+    // free interfaces: walk a snapshot of the nodes by index, and after each match touch
+    // the offered interface only if its node is still plugged in.
     const auto snapshot = nodes_;
     for (const auto& node : snapshot) {
-        for (const auto& device : node->interfaces) {
-            if (lent || device->isCheckedOut() || !node->pluggedIn || !match(*device))
+        for (size_t i = 0; !lent && node->pluggedIn && i < node->interfaces.size(); ++i) {
+            HidDevice* device = node->interfaces[i].get();
+            if (device->isCheckedOut() || !match(*device))
                 continue;
-            if (!node->ensureOpen())
+            if (!node->pluggedIn || device->isCheckedOut() || !node->ensureOpen())
                 continue;
             device->checkedOut_ = true;
             startReading(node);
-            lent = device.get();
+            lent = device;
         }
     }
     closeIdleNodes();
@@ -154,7 +173,9 @@ void HidController::startReading(const std::shared_ptr<HidNodeConnection>& node)
                 },
                 Qt::QueuedConnection);
         },
-        [this] { QMetaObject::invokeMethod(this, &HidController::enumerate, Qt::QueuedConnection); });
+        [this] {
+            QMetaObject::invokeMethod(this, &HidController::enumerate, Qt::QueuedConnection);
+        });
 }
 
 void HidController::routeInput(HidNodeConnection& node, const QByteArray& report) {

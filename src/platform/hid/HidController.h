@@ -45,10 +45,10 @@ signals:
     // Emitted while the interface is still valid; a lent one stays valid until check-in.
     void deviceRemoval(kovrant::platform::HidDevice* device);
     // data excludes the report id byte.
-    void deviceData(kovrant::platform::HidDevice* device, quint8 reportId,
-                    const QByteArray& data);
+    void deviceData(kovrant::platform::HidDevice* device, quint8 reportId, const QByteArray& data);
 
 private:
+    bool syncWithBackend(); // answers whether anything arrived or went
     std::shared_ptr<HidNodeConnection> addNode(const HidNodeInfo& info);
     void unplugNode(const std::shared_ptr<HidNodeConnection>& node);
     void startReading(const std::shared_ptr<HidNodeConnection>& node);
@@ -59,6 +59,7 @@ private:
     std::vector<std::shared_ptr<HidNodeConnection>> nodes_;   // plugged in
     std::vector<std::shared_ptr<HidNodeConnection>> removed_; // gone, interfaces still lent
     bool enumerating_ = false;
+    bool rescan_ = false;
 };
 
 } // namespace kovrant::platform
