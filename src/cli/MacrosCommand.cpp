@@ -137,7 +137,11 @@ int importMacro(MacroStore& store, const QString& file, QTextStream& out, QTextS
     // it keeps the options of its file.
     store.current() = *imported;
     const int index = store.importRecord(*imported);
-    if (index == -1 || !store.Save())
+    if (index == -1)
+        return fail(
+            err, Failed,
+            QStringLiteral("no free name for '%1' in the macro store").arg(text(imported->name())));
+    if (!store.Save())
         return fail(err, Failed, QStringLiteral("cannot write '%1'").arg(store.path()));
     out << "imported '" << text(store.slot(index).name()) << "' as macro " << index << "\n";
     return 0;

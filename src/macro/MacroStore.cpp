@@ -92,10 +92,9 @@ int MacroStore::New(std::u16string_view name) {
     ResetCurrent();
     if (!name.empty())
         current_.setName(name);
+    const int index = count_++;
     lines_.push_back(current_.name());
     emit lineAppended(int(lines_.size()) - 1);
-    ++count_;
-    const int index = count_ - 1;
     StoreCurrent(index);
     return index;
 }
