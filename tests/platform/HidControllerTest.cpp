@@ -149,6 +149,23 @@ TEST_F(HidControllerTest, LendsEachInterfaceToOneOwnerUntilCheckedIn) {
     controller->checkIn(mouse);
 }
 
+TEST_F(HidControllerTest, FeatureReportsTravelWithTheirIdByte) {
+    plugIn("RV31");
+    HidDevice* device = checkOut("sim/RV31");
+    ASSERT_NE(device, nullptr);
+    const std::vector<uint8_t> written{0x06, 1, 2, 3, 4, 5, 6, 7};
+    ASSERT_TRUE(device->setFeature(written));
+    std::vector<uint8_t> read(written.size(), 0);
+    read[0] = 0x06;
+    ASSERT_TRUE(device->getFeature(read));
+    EXPECT_EQ(read, written);
+
+    read[0] = 0x07; // not a report the device declares
+    EXPECT_FALSE(device->getFeature(read));
+    EXPECT_TRUE(device->lastError().contains("7")) << device->lastError().toStdString();
+    controller->checkIn(device);
+}
+
 class EchoOrderTest : public HidControllerTest,
                       public ::testing::WithParamInterface<const char*> {};
 
