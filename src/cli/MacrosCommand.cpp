@@ -93,12 +93,12 @@ int list(const MacroStore& store, bool json, QTextStream& out) {
     }
     for (int i = 0; i < store.count(); ++i) {
         const AssignmentRecord& record = store.slot(i);
-        const QString quoted = QStringLiteral("\"%1\"").arg(text(record.name()));
+        // One pass over the pattern, so a name holding "%1" stays as it is.
         out << QStringLiteral("%1  %2  %3 items  %4\n")
-                   .arg(i, 3)
-                   .arg(quoted, -17)
-                   .arg(record.function().itemCount(), 3)
-                   .arg(describe(record.function()));
+                   .arg(QString::number(i).rightJustified(3),
+                        (u'"' + text(record.name()) + u'"').leftJustified(17),
+                        QString::number(record.function().itemCount()).rightJustified(3),
+                        describe(record.function()));
     }
     if (store.count() == 0)
         out << "no macros\n";
@@ -127,8 +127,7 @@ int importMacro(MacroStore& store, const QString& file, QTextStream& out, QTextS
     if (!imported)
         return fail(err, Failed,
                     QStringLiteral("'%1' is not a macro file (%2 bytes with a valid checksum)")
-                        .arg(file)
-                        .arg(macro::MacroFileSize));
+                        .arg(file, QString::number(macro::MacroFileSize)));
     if (store.isFull())
         return fail(
             err, Failed,

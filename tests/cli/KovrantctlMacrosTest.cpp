@@ -52,12 +52,12 @@ protected:
     QString storePath() const { return configDir() + QStringLiteral("/macro.zel"); }
     QString filePath(const QString& name) const { return dir_.filePath(name); }
 
-    // A store holding "Fire" (Repeat Always, own options) and "Jump".
+    // A store holding "Fire" (Repeat Always, own options) and "Jump %2".
     void writeStore() {
         MacroStore store(storePath());
         store.AddCopy(u"Fire", items({mousePress(MouseLeft), delayItem(40), mouseRelease(MouseLeft),
                                       delayItem(40)}));
-        store.AddCopy(u"Jump", items({keyPress(0x2C), keyRelease(0x2C)}));
+        store.AddCopy(u"Jump %2", items({keyPress(0x2C), keyRelease(0x2C)}));
         AssignmentRecord& fire = store.current();
         fire = store.slot(0);
         fire.setRepeatCount(4);
@@ -93,7 +93,7 @@ TEST_F(KovrantctlMacros, ListShowsIndexNameItemsAndLoopMode) {
     const Finished text = run({"macros", "list"});
     ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
     EXPECT_EQ(text.out, "  0  \"Fire\"               4 items  Repeat Always\n"
-                        "  1  \"Jump\"               2 items  Repeat Times (1)\n");
+                        "  1  \"Jump %2\"            2 items  Repeat Times (1)\n");
 
     const Finished json = run({"--json", "macros", "list"});
     ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
