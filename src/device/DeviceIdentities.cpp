@@ -1,6 +1,7 @@
 #include "DeviceIdentities.h"
 
 #include <array>
+#include <cstring>
 
 namespace kovrant {
 
@@ -33,6 +34,13 @@ std::span<const UsbIdentity> supportedIdentities() {
 const UsbIdentity* findIdentity(uint16_t vendorId, uint16_t productId) {
     for (const UsbIdentity& identity : Identities)
         if (identity.vendorId == vendorId && identity.productId == productId)
+            return &identity;
+    return nullptr;
+}
+
+const UsbIdentity* findIdentity(const char* model) {
+    for (const UsbIdentity& identity : Identities)
+        if (std::strcmp(identity.model, model) == 0)
             return &identity;
     return nullptr;
 }

@@ -28,5 +28,7 @@ std::span<const UsbIdentity> supportedIdentities();
 
 // The entry of a vendor/product pair, or nullptr.
 const UsbIdentity* findIdentity(uint16_t vendorId, uint16_t productId);
+// The entry of a model name ("RV31"), or nullptr.
+const UsbIdentity* findIdentity(const char* model);
 
 } // namespace kovrant

@@ -220,7 +220,8 @@ private:
     }
 
     void localItem(uint8_t tag, uint32_t value, size_t size) {
-        if (tag != Usage)
+        // A collection takes the first usage declared before it, as the kernel does.
+        if (tag != Usage || local_.usage)
             return;
         local_.usage = value;
         local_.usageCarriesPage = size == 4;

@@ -1,3 +1,4 @@
+#include "LightSyncRecord.h"
 #include "lightsync/LightSyncStore.h"
 
 #include "storage/WholeFile.h"

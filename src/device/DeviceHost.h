@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace kovrant {
+
+namespace platform {
+class HidController;
+}
+class TClassDevice;
+class TransferClock;
+struct LightSyncRecord;
+
+// What a device object asks of the program that owns it: the HID controller, the clock
+// its transfers read, the busy state of the main window, the firmware-update state and
+// the folders. The device manager answers for the running program; tests answer with a
+// small fake.
+class DeviceHost {
+public:
+    virtual ~DeviceHost() = default;
+
+    virtual platform::HidController& hidController() = 0;
+    virtual TransferClock& clock() = 0;
+    virtual QString configFolder() const = 0;
+
+    virtual bool isTerminating() const = 0;
+    // The main window is inert while device I/O runs; calls nest.
+    virtual void enterBusy() = 0;
+    virtual void leaveBusy() = 0;
+
+    virtual bool firmwareUpdateInProgress() const = 0;
+    virtual const TClassDevice* deviceUnderUpdate() const = 0;
+    // Normal I/O to the device under update is blocked while its bootloader runs.
+    virtual bool deviceIoBlocked() const = 0;
+
+    // The working record of the light-sync page.
+    virtual const LightSyncRecord& lightSyncWorking() const = 0;
+};
+
+} // namespace kovrant

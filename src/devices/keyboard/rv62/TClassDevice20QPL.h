@@ -1,0 +1,13 @@
+#pragma once
+
+#include "TClassDeviceModel.h"
+
+namespace kovrant {
+
+// The RV62 gaming keyboard.
+class TClassDevice20QPL : public TClassDeviceModel {
+public:
+    explicit TClassDevice20QPL(DeviceHost& host);
+};
+
+} // namespace kovrant

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "TClassDeviceModel.h"
+
+namespace kovrant {
+
+// The RV53 gaming mouse, updated through its receiver.
+class TClassDeviceWQ4 : public TClassDeviceModel {
+public:
+    explicit TClassDeviceWQ4(DeviceHost& host);
+};
+
+} // namespace kovrant

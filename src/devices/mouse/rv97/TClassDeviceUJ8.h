@@ -1,0 +1,13 @@
+#pragma once
+
+#include "TClassDeviceModel.h"
+
+namespace kovrant {
+
+// The RV97 mouse mat: one lighting page.
+class TClassDeviceUJ8 : public TClassDeviceModel {
+public:
+    explicit TClassDeviceUJ8(DeviceHost& host);
+};
+
+} // namespace kovrant
