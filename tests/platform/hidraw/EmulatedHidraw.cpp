@@ -48,9 +48,10 @@ GObjectPtr<UMockdevIoctlData> clientBuffer(UMockdevIoctlClient* client, size_t s
 } // namespace
 
 EmulatedHidraw::EmulatedHidraw(UmockdevHidBus& bus, int number,
-                               std::unique_ptr<sim::SimDevice> device)
+                               std::unique_ptr<sim::SimDevice> device, HidTransport transport)
     : bus_(bus)
     , number_(number)
+    , transport_(transport)
     , devNode_("/dev/hidraw" + std::to_string(number))
     , device_(std::move(device)) {
     device_->setInputListener([this] { collectInput(); });
@@ -84,7 +85,7 @@ void EmulatedHidraw::attachHandler() {
 
 std::string EmulatedHidraw::hidSysPath() const {
     std::lock_guard lock(mutex_);
-    return sysfs_.hid ? sysfs_.hid.get() : std::string();
+    return sysfsChain_.size() >= 2 ? sysfsChain_[sysfsChain_.size() - 2].get() : std::string();
 }
 
 bool EmulatedHidraw::isPluggedIn() const {
@@ -107,9 +108,8 @@ void EmulatedHidraw::plug() {
     device_->plug();
     addSysfsEntries(nodeNumber);
     UMockdevTestbed* bed = bus_.testbed();
-    for (const GCharPtr* path :
-         {&sysfs_.usbDevice, &sysfs_.usbInterface, &sysfs_.hid, &sysfs_.hidraw})
-        umockdev_testbed_uevent(bed, path->get(), "add");
+    for (const GCharPtr& path : sysfsChain_)
+        umockdev_testbed_uevent(bed, path.get(), "add");
 }
 
 void EmulatedHidraw::unplug(const HidrawUnplug& how) {
@@ -127,8 +127,7 @@ void EmulatedHidraw::unplug(const HidrawUnplug& how) {
     UMockdevTestbed* bed = bus_.testbed();
     // The kernel announces children first; the uevent carries what sysfs still holds.
     if (how.sendUevents)
-        for (const GCharPtr* path :
-             {&sysfs_.hidraw, &sysfs_.hid, &sysfs_.usbInterface, &sysfs_.usbDevice})
+        for (auto path = sysfsChain_.rbegin(); path != sysfsChain_.rend(); ++path)
             umockdev_testbed_uevent(bed, path->get(), "remove");
     if (how.betweenUeventAndSysfs)
         how.betweenUeventAndSysfs();
@@ -141,23 +140,22 @@ void EmulatedHidraw::setNodeMode(mode_t mode) {
         throw std::runtime_error("cannot chmod " + terminal_->slavePath());
 }
 
-void EmulatedHidraw::addSysfsEntries(dev_t nodeNumber) {
+// The parents a real bus puts above the HID device, root first.
+std::vector<GCharPtr> EmulatedHidraw::addTransportEntries() {
     const sim::SimIdentity& id = device_->identity();
     UMockdevTestbed* bed = bus_.testbed();
+    std::vector<GCharPtr> chain;
+    if (transport_ == HidTransport::Bluetooth) {
+        const std::string link = "virtual/bluetooth/hci0/hci0:" + std::to_string(256 + number_);
+        chain.emplace_back(umockdev_testbed_add_device(bed, "bluetooth", link.c_str(), nullptr,
+                                                       nullptr, "DEVTYPE", "link", nullptr));
+        return chain;
+    }
     const std::string port = "1-" + std::to_string(number_ + 1);
     const std::string vendor = hex4(id.vendorId);
     const std::string product = hex4(id.productId);
     const std::string version = hex4(id.versionNumber);
-    const std::string hidName = id.manufacturer + " " + id.product;
-    const std::string hidId = "0003:" + upperHex(id.vendorId, 8) + ":" + upperHex(id.productId, 8);
-    const std::string hidDevice = "0003:" + upperHex(id.vendorId, 4) + ":" +
-                                  upperHex(id.productId, 4) + "." +
-                                  upperHex(bus_.nextHidSequence(), 4);
-    const std::string majorMinor =
-        std::to_string(major(nodeNumber)) + ":" + std::to_string(minor(nodeNumber));
-    const std::string nodeName = "hidraw" + std::to_string(number_);
-
-    GCharPtr usbDevice(umockdev_testbed_add_device(
+    chain.emplace_back(umockdev_testbed_add_device(
         bed, "usb", ("usb1/" + port).c_str(), nullptr,
         // attributes
         "idVendor", vendor.c_str(), "idProduct", product.c_str(), "bcdDevice", version.c_str(),
@@ -165,21 +163,40 @@ void EmulatedHidraw::addSysfsEntries(dev_t nodeNumber) {
         // properties
         "DEVTYPE", "usb_device", "PRODUCT", (vendor + "/" + product + "/" + version).c_str(),
         nullptr));
-    GCharPtr usbInterface(umockdev_testbed_add_device(
-        bed, "usb", (port + ":1.0").c_str(), usbDevice.get(), "bInterfaceClass", "03", nullptr,
-        "DEVTYPE", "usb_interface", nullptr));
-    GCharPtr hid(umockdev_testbed_add_device(bed, "hid", hidDevice.c_str(), usbInterface.get(),
-                                             nullptr, "HID_ID", hidId.c_str(), "HID_NAME",
-                                             hidName.c_str(), nullptr));
+    chain.emplace_back(umockdev_testbed_add_device(bed, "usb", (port + ":1.0").c_str(),
+                                                   chain.back().get(), "bInterfaceClass", "03",
+                                                   nullptr, "DEVTYPE", "usb_interface", nullptr));
+    return chain;
+}
+
+void EmulatedHidraw::addSysfsEntries(dev_t nodeNumber) {
+    const sim::SimIdentity& id = device_->identity();
+    UMockdevTestbed* bed = bus_.testbed();
+    const std::string busType = transport_ == HidTransport::Bluetooth ? "0005" : "0003";
+    const std::string hidName = id.manufacturer + " " + id.product;
+    const std::string hidId =
+        busType + ":" + upperHex(id.vendorId, 8) + ":" + upperHex(id.productId, 8);
+    const std::string hidDevice = busType + ":" + upperHex(id.vendorId, 4) + ":" +
+                                  upperHex(id.productId, 4) + "." +
+                                  upperHex(bus_.nextHidSequence(), 4);
+    const std::string majorMinor =
+        std::to_string(major(nodeNumber)) + ":" + std::to_string(minor(nodeNumber));
+    const std::string nodeName = "hidraw" + std::to_string(number_);
+
+    std::vector<GCharPtr> chain = addTransportEntries();
+    chain.emplace_back(
+        umockdev_testbed_add_device(bed, "hid", hidDevice.c_str(), chain.back().get(), nullptr,
+                                    "HID_ID", hidId.c_str(), "HID_NAME", hidName.c_str(), nullptr));
     const std::vector<uint8_t> descriptor = device_->reportDescriptor();
-    umockdev_testbed_set_attribute_binary(bed, hid.get(), "report_descriptor",
+    umockdev_testbed_set_attribute_binary(bed, chain.back().get(), "report_descriptor",
                                           const_cast<guint8*>(descriptor.data()),
                                           int(descriptor.size()));
-    GCharPtr hidraw(umockdev_testbed_add_device(
-        bed, "hidraw", ("hidraw/" + nodeName).c_str(), hid.get(), "dev", majorMinor.c_str(),
-        nullptr, "DEVNAME", devNode_.c_str(), "MAJOR", std::to_string(major(nodeNumber)).c_str(),
-        "MINOR", std::to_string(minor(nodeNumber)).c_str(), nullptr));
-    if (!usbDevice || !usbInterface || !hid || !hidraw)
+    chain.emplace_back(umockdev_testbed_add_device(
+        bed, "hidraw", ("hidraw/" + nodeName).c_str(), chain.back().get(), "dev",
+        majorMinor.c_str(), nullptr, "DEVNAME", devNode_.c_str(), "MAJOR",
+        std::to_string(major(nodeNumber)).c_str(), "MINOR",
+        std::to_string(minor(nodeNumber)).c_str(), nullptr));
+    if (std::any_of(chain.begin(), chain.end(), [](const GCharPtr& path) { return !path; }))
         throw std::runtime_error("cannot add the sysfs entries of " + devNode_);
 
     // umockdev makes nodes for devices it loads from records only; a symlink into /dev/pts
@@ -188,16 +205,15 @@ void EmulatedHidraw::addSysfsEntries(dev_t nodeNumber) {
     std::lock_guard lock(mutex_);
     if (::symlink(terminal_->slavePath().c_str(), nodePath.c_str()) < 0)
         throw std::runtime_error("cannot create " + nodePath);
-    sysfs_ = {std::move(usbDevice), std::move(usbInterface), std::move(hid), std::move(hidraw)};
+    sysfsChain_ = std::move(chain);
 }
 
 void EmulatedHidraw::removeSysfsEntries() {
     // Leaf first: removing a device removes its node and class link, not those of children.
-    for (GCharPtr* path : {&sysfs_.hidraw, &sysfs_.hid, &sysfs_.usbInterface, &sysfs_.usbDevice}) {
+    for (auto path = sysfsChain_.rbegin(); path != sysfsChain_.rend(); ++path)
         umockdev_testbed_remove_device(bus_.testbed(), path->get());
-        std::lock_guard lock(mutex_);
-        path->reset();
-    }
+    std::lock_guard lock(mutex_);
+    sysfsChain_.clear();
 }
 
 void EmulatedHidraw::onClientConnected(UMockdevIoctlBase*, UMockdevIoctlClient* client,

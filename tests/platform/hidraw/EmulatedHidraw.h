@@ -20,6 +20,10 @@ namespace kovrant::test {
 
 class UmockdevHidBus;
 
+// USB devices sit below a USB device and interface that carry the identity attributes;
+// Bluetooth ones below a link that carries none.
+enum class HidTransport { Usb, Bluetooth };
+
 // How a device leaves the bus.
 struct HidrawUnplug {
     // Off for a bus whose uevents get lost: only the node's hang-up tells of it.
@@ -29,13 +33,14 @@ struct HidrawUnplug {
     std::function<void()> betweenUeventAndSysfs;
 };
 
-// One emulated USB device with one HID interface and its hidraw node, answered by the
+// One emulated device with one HID interface and its hidraw node, answered by the
 // firmware of a SimDevice. The node's ioctls, reads and writes reach this object on
 // umockdev's handler thread; polling the node works on the pseudo-terminal behind it,
 // which is readable exactly while input reports wait to be read.
 class EmulatedHidraw {
 public:
-    EmulatedHidraw(UmockdevHidBus& bus, int number, std::unique_ptr<sim::SimDevice> device);
+    EmulatedHidraw(UmockdevHidBus& bus, int number, std::unique_ptr<sim::SimDevice> device,
+                   HidTransport transport);
     ~EmulatedHidraw();
     EmulatedHidraw(const EmulatedHidraw&) = delete;
     EmulatedHidraw& operator=(const EmulatedHidraw&) = delete;
@@ -54,16 +59,13 @@ public:
     void setNodeMode(mode_t mode);
 
 private:
-    struct SysfsPaths {
-        GCharPtr usbDevice, usbInterface, hid, hidraw;
-    };
-
     static void onClientConnected(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self);
     static gboolean onIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self);
     static gboolean onRead(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self);
     static gboolean onWrite(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self);
 
     void attachHandler();
+    std::vector<GCharPtr> addTransportEntries();
     void addSysfsEntries(dev_t nodeNumber);
     void removeSysfsEntries();
     bool servesClient(UMockdevIoctlClient* client);
@@ -75,10 +77,11 @@ private:
 
     UmockdevHidBus& bus_;
     const int number_;
+    const HidTransport transport_;
     const std::string devNode_;
     std::unique_ptr<sim::SimDevice> device_;
     GObjectPtr<UMockdevIoctlBase> handler_;
-    SysfsPaths sysfs_;
+    std::vector<GCharPtr> sysfsChain_; // root first: transport devices, hid, hidraw
 
     // Shared with the handler thread and with threads that queue input.
     mutable std::mutex mutex_;

@@ -146,6 +146,20 @@ TEST_F(HidrawControllerTest, ListsIdentityAndCapsReadFromSysfs) {
     EXPECT_EQ(monitor->caps().inputReportIds, std::vector<uint8_t>{0});
 }
 
+// Without a USB parent there is no bcdDevice nor product attribute: the name comes from
+// the HID device itself.
+TEST_F(HidrawControllerTest, BluetoothNodeTakesItsNameFromTheHidDevice) {
+    bus.plug(sim::createSimDevice("RV31"), HidTransport::Bluetooth);
+    controller.enumerate();
+    ASSERT_EQ(controller.devices().size(), 1u);
+    const HidDevice* mouse = controller.devices().front();
+    EXPECT_EQ(mouse->vendorId(), 0x3938);
+    EXPECT_EQ(mouse->productId(), 0x1179);
+    EXPECT_EQ(mouse->versionNumber(), 0);
+    EXPECT_EQ(mouse->productName(), QStringLiteral("Vyr RV31 Gaming Mouse"));
+    EXPECT_EQ(mouse->caps().featureReportLength, 298);
+}
+
 TEST_F(HidrawControllerTest, RoutesInputToTheCollectionOwningTheReportId) {
     EmulatedHidraw& node = bus.plug(std::make_unique<TwoCollectionDevice>());
     controller.enumerate();

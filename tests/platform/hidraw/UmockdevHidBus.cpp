@@ -12,9 +12,11 @@ UmockdevHidBus::UmockdevHidBus()
 
 UmockdevHidBus::~UmockdevHidBus() = default;
 
-EmulatedHidraw& UmockdevHidBus::plug(std::unique_ptr<sim::SimDevice> device) {
+EmulatedHidraw& UmockdevHidBus::plug(std::unique_ptr<sim::SimDevice> device,
+                                     HidTransport transport) {
     const int number = int(devices_.size());
-    devices_.push_back(std::make_unique<EmulatedHidraw>(*this, number, std::move(device)));
+    devices_.push_back(
+        std::make_unique<EmulatedHidraw>(*this, number, std::move(device), transport));
     return *devices_.back();
 }
 

@@ -21,7 +21,8 @@ public:
     UmockdevHidBus& operator=(const UmockdevHidBus&) = delete;
 
     // Plugs in the device as the next hidraw node (/dev/hidraw0, 1, ...).
-    EmulatedHidraw& plug(std::unique_ptr<sim::SimDevice> device);
+    EmulatedHidraw& plug(std::unique_ptr<sim::SimDevice> device,
+                         HidTransport transport = HidTransport::Usb);
 
     UMockdevTestbed* testbed() const { return testbed_.get(); }
     std::string rootDir() const;
