@@ -83,8 +83,8 @@ TEST_P(ProfileStoreTest, ExportThenImportGivesAnIdenticalRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryModel, ProfileStoreTest, ::testing::ValuesIn(profileFormats()),
-                         [](const auto& info) {
-                             std::string name = info.param.model;
+                         [](const auto& testParam) {
+                             std::string name = testParam.param.model;
                              std::erase(name, '-');
                              return name;
                          });

@@ -1,0 +1,345 @@
+#include "TForm1.h"
+
+#include "DataFolders.h"
+#include "DeviceInfoText.h"
+#include "DeviceManager.h"
+#include "FirmwareUpdateHook.h"
+#include "ShellLog.h"
+#include "TClassDevice.h"
+#include "TransferClock.h"
+#include "hid/HidController.h"
+#include "instance/InstanceChannel.h"
+#include "instance/InstanceLock.h"
+#include "instance/ProcessExit.h"
+#include "instance/RuntimeFolder.h"
+#include "language/LanguageFonts.h"
+#include "language/LanguageManager.h"
+#include "lightsync/LightSyncStore.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSystemTrayIcon>
+#include <QThread>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(shellLog, "kovrant.shell", QtWarningMsg)
+
+namespace kovrant {
+
+using platform::InstanceMessage;
+
+namespace {
+
+constexpr int DestroyWaitMs = 5000;
+constexpr unsigned long ShowHandOverMs = 200;
+
+// Rows of the language tables.
+constexpr int RowConfig = 5;
+constexpr int RowExit = 6;
+constexpr int RowCheckUpdate = 317;
+
+const char* const StoredFiles[] = {"Config_Main.ini", "lightSyncData.bin", "customDefineColor.txt",
+                                   "macro.zel"};
+
+} // namespace
+
+TForm1::TForm1(const StartupOptions& options, std::unique_ptr<platform::HidController> controller)
+    : options_(options)
+    , clock_(std::make_unique<SteadyClock>())
+    , controller_(std::move(controller))
+    , updater_(std::make_unique<FirmwareUpdateHook>()) {
+    setWindowTitle(QString());
+    deviceCaption_ = new QLabel(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(deviceCaption_);
+
+    skinFolder_ = DataFolders::skinFolder();
+    configFolder_ = DataFolders::configFolder();
+    language_ =
+        std::make_unique<LanguageManager>(configFolder_ + QStringLiteral("Config_Main.ini"));
+    language_->setLanguageFonts(chooseLanguageFonts(language_->tables()));
+    normalIcon_ = QIcon(DataFolders::dataFolder() + QStringLiteral("Icon.ico"));
+    unplugIcon_ = QIcon(DataFolders::dataFolder() + QStringLiteral("IconUnplug.ico"));
+    if (!normalIcon_.isNull())
+        QApplication::setWindowIcon(normalIcon_);
+
+    if (!InitializeInstance())
+        return;
+    constructed_ = true;
+}
+
+TForm1::~TForm1() {
+    FormDestroy();
+}
+
+bool TForm1::InitializeInstance() {
+    const QString runtime = platform::instanceRuntimeFolder();
+    lock_ = std::make_unique<platform::InstanceLock>(runtime);
+    const bool first = !runtime.isEmpty() && lock_->acquire();
+    if (!first) {
+        PassToRunningInstance();
+        return false;
+    }
+    if (options_.destroy) {
+        qCInfo(shellLog) << "no running instance to close";
+        return false;
+    }
+    options_.destroyDelete = false; // only ever passed on to a running instance
+    QApplication::setApplicationDisplayName(QLatin1String(ApplicationTitle));
+
+    lightSync_ =
+        std::make_unique<LightSyncStore>(configFolder_ + QStringLiteral("lightSyncData.bin"));
+    lightSync_->LoadLightSync();
+    language_->restoreLanguage();
+    devices_ = std::make_unique<DeviceManager>(*controller_, *clock_, *this, *updater_, *lightSync_,
+                                               configFolder_);
+    devices_->DemoMode = options_.demo;
+    devices_->ShowOnFirstDevice = !options_.hide;
+    if (!devices_->CreateDeviceObjects()) {
+        showPlainMessage(QStringLiteral("CreateClassDevice...Fail!!"));
+        return false;
+    }
+
+    CreateTray();
+    devices_->UpdateTrayState(0);
+
+    for (int i = 0; i < devices_->deviceCount(); ++i) {
+        QCoreApplication::processEvents();
+        if (!devices_->device(i)->BuildPages(skinFolder_, this, 0, 0)) {
+            showPlainMessage(QStringLiteral("Application Init Fail!!"));
+            return false;
+        }
+    }
+    setWindowTitle(QLatin1String(InstanceCaption));
+    channel_ = std::make_unique<platform::InstanceChannel>(runtime);
+    connect(channel_.get(), &platform::InstanceChannel::messageReceived, this,
+            &TForm1::HandleInstanceMessage);
+    channel_->listen();
+    return true;
+}
+
+bool TForm1::PassToRunningInstance() {
+    const QString runtime = platform::instanceRuntimeFolder();
+    InstanceMessage message;
+    message.message = options_.destroy ? InstanceMessage::Close : InstanceMessage::Show;
+    message.wParam =
+        options_.destroyDelete ? InstanceMessage::DeleteWord : InstanceMessage::CloseWord;
+    message.lParam = InstanceMessage::InstanceTag;
+    pid_t running = 0;
+    // No mailbox yet means the running instance is still starting: this one just ends.
+    if (runtime.isEmpty() || !platform::InstanceChannel::send(runtime, message, &running))
+        return false;
+    if (options_.destroy) {
+        const bool ended = platform::awaitProcessExitOrKill(running, DestroyWaitMs);
+        qCInfo(shellLog) << (ended ? "running instance closed" : "running instance killed");
+    } else {
+        QThread::msleep(ShowHandOverMs);
+    }
+    return true;
+}
+
+void TForm1::HandleInstanceMessage(const InstanceMessage& message) {
+    if (message.lParam != InstanceMessage::InstanceTag)
+        return;
+    if (message.message == InstanceMessage::Close &&
+        (message.wParam == InstanceMessage::CloseWord ||
+         message.wParam == InstanceMessage::DeleteWord)) {
+        deleteAtExit_ = message.wParam == InstanceMessage::DeleteWord;
+        ExitClick();
+    } else if (message.message == InstanceMessage::Show &&
+               message.wParam == InstanceMessage::CloseWord && constructed_ && devices_->Ready) {
+        devices_->ShowMainWindow(true, false);
+    }
+}
+
+void TForm1::CreateTray() {
+    tray_ = new QSystemTrayIcon(this);
+    tray_->setToolTip(QLatin1String(ApplicationTitle));
+    trayMenu_ = new QMenu(this);
+    configAction_ = trayMenu_->addAction(QString(), this, &TForm1::ConfigClick);
+    checkUpdateAction_ = trayMenu_->addAction(QString());
+    exitAction_ = trayMenu_->addAction(QString(), this, &TForm1::ExitClick);
+    checkUpdateAction_->setEnabled(false);
+    connect(tray_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason why) {
+                if (why == QSystemTrayIcon::DoubleClick && configAction_->isEnabled())
+                    ConfigClick();
+            });
+    if (hasTray())
+        tray_->show();
+}
+
+void TForm1::ApplyTrayTexts() {
+    configAction_->setText(language_->Text(RowConfig));
+    checkUpdateAction_->setText(language_->Text(RowCheckUpdate));
+    exitAction_->setText(language_->Text(RowExit));
+}
+
+void TForm1::FinishStartup() {
+    if (!constructed_)
+        return;
+    language_->ApplyLanguageFont();
+    language_->ApplyLanguageTexts();
+    ApplyTrayTexts();
+    tray_->setContextMenu(trayMenu_);
+    devices_->Ready = true;
+    controller_->enumerate();
+    devices_->HidCtrlDeviceChange(true);
+    checkUpdateAction_->setEnabled(true);
+    qCInfo(shellLog) << "started";
+}
+
+void TForm1::ExitClick() {
+    markedForExit_ = true;
+    close();
+}
+
+void TForm1::ConfigClick() {
+    devices_->ShowMainWindow(true, false);
+}
+
+bool TForm1::hasTray() const {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (!markedForExit_) {
+        closeToTray();
+        event->ignore();
+    }
+    if (devices_)
+        for (int i = 0; i < devices_->deviceCount(); ++i)
+            devices_->device(i)->OnMainWindowClose(markedForExit_);
+    if (markedForExit_) {
+        event->accept();
+        FormDestroy();
+        QCoreApplication::quit();
+    }
+}
+
+void TForm1::FormDestroy() {
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    if (devices_) {
+        devices_->setTerminating();
+        setShellHook(false);
+        if (deleteAtExit_)
+            DeleteStoredData();
+        devices_->DestroyDeviceObjects();
+    }
+    channel_.reset();
+    lock_.reset();
+    qCInfo(shellLog) << "exit";
+}
+
+void TForm1::DeleteStoredData() {
+    for (const char* name : StoredFiles)
+        QFile::remove(configFolder_ + QLatin1String(name));
+    for (int i = 0; i < devices_->deviceCount(); ++i)
+        devices_->device(i)->DeleteStoredData();
+    QDir().rmdir(configFolder_); // only when nothing else is left in it
+}
+
+bool TForm1::isWindowVisible() const {
+    return isVisible() && !isMinimized();
+}
+
+bool TForm1::isWindowForeground() const {
+    return isActiveWindow();
+}
+
+void TForm1::showWindow() {
+    showNormal();
+    update();
+    raise();
+    activateWindow();
+    qCInfo(shellLog) << "window shown";
+}
+
+void TForm1::hideWindow() {
+    // Without a tray, a hidden window could never be brought back: minimise it instead.
+    if (hasTray())
+        hide();
+    else
+        showMinimized();
+}
+
+void TForm1::closeToTray() {
+    if (isVisible())
+        hideWindow();
+}
+
+void TForm1::setTrayState(bool on) {
+    if (!tray_)
+        return;
+    tray_->setIcon(on || unplugIcon_.isNull() ? normalIcon_ : unplugIcon_);
+    configAction_->setEnabled(on);
+    if (!on)
+        hideWindow();
+}
+
+bool TForm1::trayConfigEnabled() const {
+    return configAction_ && configAction_->isEnabled();
+}
+
+void TForm1::enterBusy() {
+    if (busy_++ == 0)
+        setEnabled(false);
+}
+
+void TForm1::leaveBusy() {
+    if (--busy_ == 0)
+        setEnabled(true);
+}
+
+void TForm1::rebuildPageArea() {}
+
+void TForm1::refreshProfileLabels() {}
+
+void TForm1::refreshDeviceCaption() {
+    TClassDevice* current = devices_ ? devices_->currentDevice() : nullptr;
+    if (!current)
+        return;
+    QString model;
+    current->GetModelName(model);
+    deviceCaption_->setText(
+        QStringLiteral("%1   FW: %2")
+            .arg(model, firmwareText(*current, devices_->firmwareUpdateInProgress())));
+}
+
+void TForm1::showDevicePage(int) {}
+
+void TForm1::resetPointerState() {}
+
+void TForm1::showOsNotSupported(int categoryTextRow) {
+    QMessageBox::warning(this, language_->Text(categoryTextRow), language_->Text(279));
+}
+
+void TForm1::showPlainMessage(const QString& text) {
+    qCWarning(shellLog) << text;
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QMessageBox::critical(nullptr, QString(), text);
+}
+
+void TForm1::devicesChanged(int listedKinds) {
+    for (int i = 0; i < devices_->deviceCount(); ++i) {
+        TClassDevice& device = *devices_->device(i);
+        if (!device.IsListed(true))
+            continue;
+        QString model;
+        device.GetModelName(model);
+        qCInfo(shellLog).noquote()
+            << "listed" << i << model << firmwareText(device, devices_->firmwareUpdateInProgress());
+    }
+    qCInfo(shellLog) << "listed kinds" << listedKinds;
+}
+
+void TForm1::setShellHook(bool) {}
+
+} // namespace kovrant
