@@ -1,5 +1,7 @@
 #include "SimCatalog.h"
 
+#include "FeatureBootloaderEmulator.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -8,6 +10,9 @@ namespace kovrant::sim {
 namespace {
 
 constexpr uint16_t VyrVendor = 0x3938;
+// The models whose firmware is updated through the feature-report bootloader.
+constexpr const char* BootloaderModels[] = {"RV31", "RV62", "RV84", "RV84-1", "RV84-2", "RV97"};
+constexpr std::string_view BootloaderSuffix = "-BOOT";
 
 // Feature reports as the protocol tables list them, in data bytes after the id.
 const std::vector<SimFeatureReport> Rv31Features{
@@ -71,11 +76,32 @@ const std::vector<SimModelSpec>& simModels() {
     return models;
 }
 
-std::unique_ptr<SimDevice> createSimDevice(std::string_view model) {
+const SimModelSpec* findSimModel(std::string_view model) {
     const std::string wanted = lower(model);
     for (const SimModelSpec& spec : simModels())
         if (lower(spec.identity.model) == wanted)
-            return std::make_unique<VendorHidEmulator>(spec);
+            return &spec;
+    return nullptr;
+}
+
+std::vector<std::string> simBootloaderNames() {
+    std::vector<std::string> names;
+    for (const char* model : BootloaderModels)
+        names.push_back(model + std::string(BootloaderSuffix));
+    return names;
+}
+
+std::unique_ptr<SimDevice> createSimDevice(std::string_view model) {
+    if (const SimModelSpec* spec = findSimModel(model))
+        return std::make_unique<VendorHidEmulator>(*spec);
+    for (const std::string& name : simBootloaderNames()) {
+        if (lower(name) != lower(model))
+            continue;
+        const SimModelSpec& normal =
+            *findSimModel(std::string_view(name).substr(0, name.size() - BootloaderSuffix.size()));
+        return std::make_unique<FeatureBootloaderEmulator>(name, normal.identity.vendorId,
+                                                           normal.identity.productId);
+    }
     return nullptr;
 }
 

@@ -12,8 +12,14 @@ namespace kovrant::sim {
 
 // Every emulated model, in the order `--simulate all` plugs them.
 const std::vector<SimModelSpec>& simModels();
+// The spec of a model by its name (case-insensitive), or nullptr.
+const SimModelSpec* findSimModel(std::string_view model);
 
-// The emulator of a model by its name (case-insensitive), or nullptr.
+// The names of the models emulated in their feature-report bootloader ("RV31-BOOT"):
+// plugged by name only, as a device is never in both modes at once.
+std::vector<std::string> simBootloaderNames();
+
+// The emulator of a model or bootloader by its name (case-insensitive), or nullptr.
 std::unique_ptr<SimDevice> createSimDevice(std::string_view model);
 
 // Splits a --simulate list ("all" or names separated by commas); unknown names are

@@ -6,6 +6,14 @@
 
 namespace kovrant::sim {
 
+namespace {
+
+bool contains(const std::vector<uint8_t>& ids, uint8_t id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+} // namespace
+
 SimDevice::SimDevice(SimIdentity identity)
     : identity_(std::move(identity)) {}
 
@@ -13,8 +21,13 @@ int SimDevice::getFeature(std::span<uint8_t> report) {
     int result = -1;
     {
         std::lock_guard lock(mutex_);
-        if (pluggedIn_ && !report.empty())
-            result = onGetFeature(report);
+        if (pluggedIn_ && !report.empty()) {
+            log(SimTransferKind::GetFeature, report);
+            if (!contains(faults_.failingGetFeatures, report[0]))
+                result = onGetFeature(report);
+            if (result >= 0 && faults_.featureAnswerId)
+                report[0] = *faults_.featureAnswerId;
+        }
     }
     notifyInput();
     return result;
@@ -24,8 +37,11 @@ int SimDevice::setFeature(std::span<const uint8_t> report) {
     int result = -1;
     {
         std::lock_guard lock(mutex_);
-        if (pluggedIn_ && !report.empty())
-            result = onSetFeature(report);
+        if (pluggedIn_ && !report.empty()) {
+            log(SimTransferKind::SetFeature, report);
+            if (!contains(faults_.failingSetFeatures, report[0]))
+                result = onSetFeature(report);
+        }
     }
     notifyInput();
     return result;
@@ -35,8 +51,12 @@ int SimDevice::writeOutput(std::span<const uint8_t> report) {
     int result = -1;
     {
         std::lock_guard lock(mutex_);
-        if (pluggedIn_ && !report.empty())
+        if (pluggedIn_ && !report.empty()) {
+            log(SimTransferKind::Output, report);
             result = onOutput(report);
+            if (result >= 0 && faults_.outputBytesWritten)
+                result = *faults_.outputBytesWritten;
+        }
     }
     notifyInput();
     return result;
@@ -107,6 +127,27 @@ void SimDevice::queueInput(std::vector<uint8_t> report) {
     input_.push_back(std::move(report));
     ++unnotified_;
     inputReady_.notify_all();
+}
+
+void SimDevice::setFaults(SimFaults faults) {
+    std::lock_guard lock(mutex_);
+    faults_ = std::move(faults);
+}
+
+void SimDevice::recordTransfers(std::function<uint32_t()> tickSource) {
+    std::lock_guard lock(mutex_);
+    recording_ = true;
+    tickSource_ = std::move(tickSource);
+}
+
+std::vector<SimTransfer> SimDevice::transfers() const {
+    std::lock_guard lock(mutex_);
+    return transfers_;
+}
+
+void SimDevice::log(SimTransferKind kind, std::span<const uint8_t> bytes) {
+    if (recording_)
+        transfers_.push_back({kind, {bytes.begin(), bytes.end()}, tickSource_ ? tickSource_() : 0});
 }
 
 void SimDevice::notifyInput() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SimFaults.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -20,6 +22,16 @@ struct SimIdentity {
     uint16_t versionNumber = 0;
     std::string manufacturer;
     std::string product;
+};
+
+enum class SimTransferKind { GetFeature, SetFeature, Output };
+
+// One host request as the device received it: for a get-feature, the request buffer
+// (its id and its length); otherwise the bytes sent.
+struct SimTransfer {
+    SimTransferKind kind;
+    std::vector<uint8_t> bytes;
+    uint32_t tick = 0; // of the tick source at arrival; 0 without one
 };
 
 // A device's firmware as seen over HID. Host calls may come from any thread (the UI
@@ -58,15 +70,25 @@ public:
     // Queues an input report as if the device had sent it on its own.
     void sendInput(std::vector<uint8_t> report);
 
+    void setFaults(SimFaults faults);
+    // From now on every host request is kept, stamped with tickSource() when one is
+    // given: the host's own clock makes the gaps between requests comparable.
+    void recordTransfers(std::function<uint32_t()> tickSource = {});
+    // The requests kept, in arrival order.
+    std::vector<SimTransfer> transfers() const;
+
 protected:
     virtual int onGetFeature(std::span<uint8_t> report) = 0;
     virtual int onSetFeature(std::span<const uint8_t> report) = 0;
     virtual int onOutput(std::span<const uint8_t> report) = 0;
     // For handlers, which run with the device lock held.
     void queueInput(std::vector<uint8_t> report);
+    const SimFaults& faults() const { return faults_; }
 
 private:
     void notifyInput();
+    // Lock held.
+    void log(SimTransferKind kind, std::span<const uint8_t> bytes);
 
     SimIdentity identity_;
     mutable std::mutex mutex_;
@@ -75,6 +97,10 @@ private:
     std::function<void()> inputListener_;
     size_t unnotified_ = 0;
     bool pluggedIn_ = true;
+    SimFaults faults_;
+    bool recording_ = false;
+    std::function<uint32_t()> tickSource_;
+    std::vector<SimTransfer> transfers_;
 };
 
 } // namespace kovrant::sim

@@ -60,8 +60,10 @@ int VendorHidEmulator::onSetFeature(std::span<const uint8_t> report) {
 int VendorHidEmulator::onOutput(std::span<const uint8_t> report) {
     if (report[0] != spec_.ioReportId || report.size() < 2)
         return -1;
-    const uint8_t command = report[1];
-    queueInput(makeInputReport(std::span(&command, 1)));
+    if (faults().commandsUnanswered)
+        return int(report.size());
+    const uint8_t reply = faults().replyCode.value_or(report[1]);
+    queueInput(makeInputReport(std::span(&reply, 1)));
     return int(report.size());
 }
 

@@ -1,5 +1,6 @@
 #include "DevicesCommand.h"
 
+#include "ModelMatcher.h"
 #include "hid/HidController.h"
 
 #include <QJsonArray>
@@ -29,10 +30,11 @@ QString idList(const std::vector<uint8_t>& ids) {
 
 QString hex4(uint16_t value) { return QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0')); }
 
-QJsonObject toJson(const HidDevice& device) {
+QJsonObject toJson(const HidDevice& device, const QString& model) {
     const auto& caps = device.caps();
     return QJsonObject{
         {QStringLiteral("path"), device.path()},
+        {QStringLiteral("model"), model},
         {QStringLiteral("vendor_id"), device.vendorId()},
         {QStringLiteral("product_id"), device.productId()},
         {QStringLiteral("version"), device.versionNumber()},
@@ -48,10 +50,10 @@ QJsonObject toJson(const HidDevice& device) {
     };
 }
 
-void printTable(const std::vector<HidDevice*>& devices, QTextStream& out) {
-    for (const HidDevice* device : devices) {
+void printTable(const std::vector<HidDevice*>& devices, ModelMatcher& models, QTextStream& out) {
+    for (HidDevice* device : devices) {
         const auto& caps = device->caps();
-        out << device->path() << "\n"
+        out << device->path() << "  model " << models.modelOf(*device) << "\n"
             << "  id " << hex4(device->vendorId()) << ':' << hex4(device->productId())
             << "  version " << hex4(device->versionNumber()) << "  usage " << hex4(caps.usagePage)
             << ':' << hex4(caps.usage) << "  \"" << device->productName() << "\""
@@ -70,13 +72,14 @@ void printTable(const std::vector<HidDevice*>& devices, QTextStream& out) {
 int runDevices(platform::HidController& controller, bool json, QTextStream& out, QTextStream& err) {
     controller.enumerate();
     const std::vector<HidDevice*> devices = controller.devices();
+    ModelMatcher models(controller);
     if (json) {
         QJsonArray array;
-        for (const HidDevice* device : devices)
-            array.append(toJson(*device));
+        for (HidDevice* device : devices)
+            array.append(toJson(*device, models.modelOf(*device)));
         out << QJsonDocument(array).toJson(QJsonDocument::Indented);
     } else {
-        printTable(devices, out);
+        printTable(devices, models, out);
     }
     const bool anyLocked = std::any_of(devices.begin(), devices.end(),
                                        [](const HidDevice* d) { return !d->isAccessible(); });

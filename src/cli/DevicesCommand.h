@@ -8,7 +8,8 @@ class HidController;
 
 namespace kovrant::cli {
 
-// Lists every HID interface with its identity and capabilities, as a table or JSON.
+// Lists every HID interface with its identity, capabilities and the supported model that
+// takes it, as a table or JSON.
 int runDevices(platform::HidController& controller, bool json, QTextStream& out, QTextStream& err);
 
 } // namespace kovrant::cli

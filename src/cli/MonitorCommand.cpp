@@ -1,14 +1,17 @@
 #include "MonitorCommand.h"
 
+#include "ModelMatcher.h"
 #include "hid/HidController.h"
 #include "posix/UniqueFd.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <csignal>
 #include <sys/eventfd.h>
+
+#include <csignal>
 
 namespace kovrant::cli {
 
@@ -33,14 +36,22 @@ QString describe(const HidDevice& device) {
 } // namespace
 
 int runMonitor(platform::HidController& controller, int seconds, QTextStream& out) {
-    auto print = [&out](const char* what, const HidDevice& device) {
-        out << what << ' ' << describe(device) << '\n';
+    auto print = [&out](const char* what, const HidDevice& device, const QString& model) {
+        out << what << ' ' << describe(device) << ' ' << model << '\n';
         out.flush();
     };
-    QObject::connect(&controller, &platform::HidController::deviceArrival,
-                     [&](HidDevice* device) { print("attached", *device); });
-    QObject::connect(&controller, &platform::HidController::deviceRemoval,
-                     [&](HidDevice* device) { print("detached", *device); });
+    ModelMatcher models(controller);
+    // A device that is gone can no longer be asked who it is: it keeps the model it
+    // arrived as.
+    QHash<const HidDevice*, QString> arrivedAs;
+    QObject::connect(&controller, &platform::HidController::deviceArrival, [&](HidDevice* device) {
+        const QString model = models.modelOf(*device);
+        arrivedAs.insert(device, model);
+        print("attached", *device, model);
+    });
+    QObject::connect(&controller, &platform::HidController::deviceRemoval, [&](HidDevice* device) {
+        print("detached", *device, arrivedAs.take(device));
+    });
 
     platform::UniqueFd stop(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
     stopFd = stop.get();

@@ -20,7 +20,8 @@ constexpr int UsageError = 2;
 const char* const Usage = "Usage: kovrantctl [--simulate LIST] COMMAND [OPTIONS]\n"
                           "\n"
                           "Commands:\n"
-                          "  devices [--json]         list HID interfaces and their capabilities\n"
+                          "  devices [--json]         list HID interfaces, their capabilities and\n"
+                          "                           the model that takes each\n"
                           "  monitor [--seconds N]    print devices as they attach and detach\n"
                           "  macros list [--json]     list the stored macros\n"
                           "  macros export NAME FILE  write one macro to a \".macro\" file\n"
@@ -28,7 +29,9 @@ const char* const Usage = "Usage: kovrantctl [--simulate LIST] COMMAND [OPTIONS]
                           "\n"
                           "Options:\n"
                           "  --simulate LIST          use emulated devices: all, or model names\n"
-                          "                           separated by commas (RV31,RV62,...)\n"
+                          "                           separated by commas (RV31,RV62,...); a\n"
+                          "                           name with -BOOT (RV31-BOOT) plugs that\n"
+                          "                           model in its bootloader\n"
                           "  -h, --help               show this help\n"
                           "  --version                show the version\n";
 

@@ -219,6 +219,13 @@ void TClassDevice::Attach() {
     AttachHandled = 1;
 }
 
+bool TClassDevice::Accepts(platform::HidDevice& hid) {
+    const int32_t version = FirmwareVersion;
+    const bool accepted = MatchForCheckOut(hid);
+    FirmwareVersion = version;
+    return accepted;
+}
+
 bool TClassDevice::MatchForCheckOut(platform::HidDevice& hid) {
     FirmwareVersion = -1;
     if (MatchHidDevice(hid))

@@ -123,6 +123,9 @@ public:
     bool IsListed(bool requireData) const;
     // -1 detached now, 1 attached (or a virtual object refreshed), 0 nothing changed.
     int CheckConnection();
+    // Whether the check-out would take this interface (in normal or bootloader mode),
+    // without checking it out or changing the object.
+    bool Accepts(platform::HidDevice& hid);
     bool RouteInputReport(const platform::HidDevice* hid, uint8_t reportId,
                           std::span<const uint8_t> data);
     bool SendCommand(uint8_t command, uint16_t parameter, const uint8_t* payload,

@@ -64,7 +64,7 @@ TEST(Kovrantctl, DevicesJsonListsEveryEmulatedInterfaceInTableOrder) {
     const QStringList numbers{"vendor_id", "product_id", "version",    "usage_page",
                               "usage",     "input_len",  "output_len", "feature_len"};
     const QStringList idLists{"input_ids", "output_ids", "feature_ids"};
-    const QStringList texts{"path", "product"};
+    const QStringList texts{"path", "product", "model"};
     QStringList allKeys = numbers + idLists + texts;
     allKeys.sort();
     for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -86,11 +86,35 @@ TEST(Kovrantctl, DevicesJsonListsEveryEmulatedInterfaceInTableOrder) {
         EXPECT_EQ(entry["product_id"].toInt(), identity.productId);
         EXPECT_EQ(entry["usage_page"].toInt(), identity.usagePage);
         EXPECT_EQ(entry["usage"].toInt(), identity.usage);
+        EXPECT_EQ(entry["model"].toString(), QString::fromLatin1(identity.model));
         if (identity.reportId != 0) {
             EXPECT_TRUE(entry["input_ids"].toArray().contains(identity.reportId));
             EXPECT_TRUE(entry["output_ids"].toArray().contains(identity.reportId));
         }
     }
+}
+
+// The "model" key of every entry of `devices --json` over the given emulators.
+QStringList jsonModels(const QString& simulate) {
+    const Finished result = run({"--simulate", simulate, "devices", "--json"});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    QStringList models;
+    for (const QJsonValue entry : QJsonDocument::fromJson(result.out).array())
+        models << entry["model"].toString();
+    return models;
+}
+
+TEST(Kovrantctl, DevicesNamesTheModelOfABootloaderByTheIdsItReports) {
+    EXPECT_EQ(jsonModels("RV31-BOOT"), QStringList{"RV31 (bootloader)"});
+    EXPECT_EQ(jsonModels("rv84-2-boot,RV84-2"), (QStringList{"RV84-2 (bootloader)", "RV84-2"}));
+}
+
+TEST(Kovrantctl, DevicesTableCarriesTheModel) {
+    const Finished result = run({"--simulate", "RV84-1,RV31-BOOT", "devices"});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains("sim/RV84-1  model RV84-1\n")) << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains("sim/RV31-BOOT  model RV31 (bootloader)\n"))
+        << result.out.toStdString();
 }
 
 struct BadCall {
@@ -135,15 +159,20 @@ QSet<QString> expectedAttachedIds() {
     return ids;
 }
 
-// The vendor:product ids of "attached PATH VID:PID" lines; other lines fail the test.
+// The vendor:product ids of "attached PATH VID:PID MODEL" lines, whose model must be
+// the table's for those ids; other lines fail the test.
 QSet<QString> attachedIds(const QByteArray& output) {
     QSet<QString> ids;
     for (const QString& line : QString::fromUtf8(output).split('\n', Qt::SkipEmptyParts)) {
         const QStringList words = line.split(' ');
-        EXPECT_EQ(words.size(), 3) << line.toStdString();
+        EXPECT_GE(words.size(), 4) << line.toStdString();
         EXPECT_EQ(words.value(0), "attached") << line.toStdString();
         EXPECT_TRUE(words.value(1).startsWith("sim/")) << line.toStdString();
         ids.insert(words.value(2));
+        const QStringList vidPid = words.value(2).split(':');
+        const UsbIdentity* identity = findIdentity(uint16_t(vidPid.value(0).toUInt(nullptr, 16)),
+                                                   uint16_t(vidPid.value(1).toUInt(nullptr, 16)));
+        EXPECT_EQ(words.mid(3).join(' '), identity ? identity->model : "?") << line.toStdString();
     }
     return ids;
 }

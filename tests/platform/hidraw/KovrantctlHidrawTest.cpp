@@ -71,7 +71,8 @@ TEST_F(KovrantctlHidrawTest, DevicesJsonReportsTheCapsOfTheDescriptors) {
                     {"input_ids", ids({4})},
                     {"output_ids", ids({4})},
                     {"feature_ids", ids({6, 32, 63, 64, 65, 66, 67})},
-                    {"product", "RV31 Gaming Mouse"}},
+                    {"product", "RV31 Gaming Mouse"},
+                    {"model", "RV31"}},
         QJsonObject{{"path", "/dev/hidraw1"},
                     {"vendor_id", 0x0CF2},
                     {"product_id", 0x7750},
@@ -84,7 +85,8 @@ TEST_F(KovrantctlHidrawTest, DevicesJsonReportsTheCapsOfTheDescriptors) {
                     {"input_ids", ids({0})},
                     {"output_ids", ids({0})},
                     {"feature_ids", ids({})},
-                    {"product", "Zaro Gaming Monitor"}},
+                    {"product", "Zaro Gaming Monitor"},
+                    {"model", "Zaro Monitor"}},
     };
     EXPECT_EQ(document.array(), expected) << document.toJson().toStdString();
 }
@@ -93,17 +95,17 @@ TEST_F(KovrantctlHidrawTest, MonitorPrintsAttachAndDetach) {
     EmulatedHidraw& mouse = bus.plug(sim::createSimDevice("RV31"));
     start({QStringLiteral("monitor"), QStringLiteral("--seconds"), QStringLiteral("2")});
     // The first line comes after the udev monitor is listening.
-    ASSERT_TRUE(waitForLine(QStringLiteral("attached /dev/hidraw0 3938:1179")))
+    ASSERT_TRUE(waitForLine(QStringLiteral("attached /dev/hidraw0 3938:1179 RV31")))
         << seen.join('\n').toStdString();
 
     bus.plug(sim::createSimDevice("RV53"));
-    EXPECT_TRUE(waitForLine(QStringLiteral("attached /dev/hidraw1 3938:1161")))
+    EXPECT_TRUE(waitForLine(QStringLiteral("attached /dev/hidraw1 3938:1161 RV53")))
         << seen.join('\n').toStdString();
     mouse.unplug();
-    EXPECT_TRUE(waitForLine(QStringLiteral("detached /dev/hidraw0 3938:1179")))
+    EXPECT_TRUE(waitForLine(QStringLiteral("detached /dev/hidraw0 3938:1179 RV31")))
         << seen.join('\n').toStdString();
     mouse.plug();
-    EXPECT_TRUE(waitForLine(QStringLiteral("attached /dev/hidraw0 3938:1179")))
+    EXPECT_TRUE(waitForLine(QStringLiteral("attached /dev/hidraw0 3938:1179 RV31")))
         << seen.join('\n').toStdString();
 
     ASSERT_TRUE(process.waitForFinished(5000));
