@@ -203,6 +203,22 @@ void TForm1::ConfigClick() {
     devices_->ShowMainWindow(true, false);
 }
 
+void TForm1::SwitchProfileMessage(uint32_t wParam, uint32_t lParam) {
+    const int index = int(wParam >> 8);
+    const int profile = int(wParam & 0xFF);
+    if (lParam != InstanceMessage::InstanceTag || !devices_ || index >= devices_->deviceCount() ||
+        profile >= TClassDevice::ProfileCount)
+        return;
+    devices_->SwitchDeviceProfile(profile, index);
+}
+
+void TForm1::RefreshControlsMessage(uint16_t wParam, uint32_t lParam) {
+    if (wParam != InstanceMessage::CloseWord || lParam != InstanceMessage::InstanceTag || !devices_)
+        return;
+    for (int i = 0; i < devices_->deviceCount(); ++i)
+        devices_->device(i)->RefreshControls();
+}
+
 bool TForm1::hasTray() const {
     return QSystemTrayIcon::isSystemTrayAvailable();
 }

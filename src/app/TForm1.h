@@ -45,6 +45,11 @@ public:
 
     void ExitClick();
     void ConfigClick();
+    // Message 1136 from the program's own shell hook: wParam = device index x 256 +
+    // profile; lParam must name this instance.
+    void SwitchProfileMessage(uint32_t wParam, uint32_t lParam);
+    // Message 1224 from the skin engine: every device re-shows its embedded controls.
+    void RefreshControlsMessage(uint16_t wParam, uint32_t lParam);
 
     // ShellView
     bool isWindowVisible() const override;

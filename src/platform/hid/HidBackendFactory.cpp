@@ -17,6 +17,8 @@ std::unique_ptr<HidBackend> createHidBackend(const QString& simulateList, QStrin
         QStringList known;
         for (const auto& spec : sim::simModels())
             known << QString::fromStdString(spec.identity.model);
+        for (const std::string& bootloader : sim::simBootloaderNames())
+            known << QString::fromStdString(bootloader);
         error = QStringLiteral("unknown model '%1' for --simulate (known: all, %2)")
                     .arg(unknown.empty() ? simulateList : QString::fromStdString(unknown.front()),
                          known.join(QStringLiteral(", ")));
