@@ -1,98 +1,49 @@
 #include "TClassDeviceTVR.h"
 
+#include "KeyboardTraits.h"
+
 namespace kovrant {
 
 namespace {
 
-const DeviceModelTraits Rv84Traits{
+const DeviceModelTraits Rv84Traits = keyboardTraits({
     .identity = "RV84",
-    .profileFormat = "RV84",
-    .bootKeyReportId = 6,
-    .bootCommandReportId = 5,
-    .tickReportId = 63,
-    .outputReportId = 9,
-    .categoryTextIndex = 126,
-    .deviceKind = TClassDevice::Keyboard,
+    .modelName = u"RV84",
     .minFirmwareVersion = 0x0100,
     .maxFirmwareVersion = 0x0199,
-    .supportsOnlineUpdate = true,
-    .firmwareUpdateMethod = 4,
-    .pageTable = {},
-    .basePages = true,
-    .hasSmartKey = false,
-    .hasDpiShift = false,
-    .hasMacroGroups = false,
-    .hasPresetButton = true,
-    .macroEditorOption = true,
-    .hasProfiles = true,
-    .modelName = u"RV84",
     .deviceImagePath = "RV84\\Device_Image.bmp",
     .profileFileTitle = "RV84 Profile",
     .firmwareFileTitle = "RV84 F/W file",
     .firmwareFileMask = "Velqo-TVR-LT3309D-??????-*.??-????-????",
     .firmwareFileFormat = "Velqo-TVR-LT3309D-%*[^-]-%*[^.].%*[^-]-%04x-%04x.hex",
     .firmwareFamilyName = "Velqo-TVR-LT3309D",
-};
+});
 
-const DeviceModelTraits Rv84v1Traits{
+const DeviceModelTraits Rv84v1Traits = keyboardTraits({
     .identity = "RV84-1",
-    .profileFormat = "RV84-1",
-    .bootKeyReportId = 6,
-    .bootCommandReportId = 5,
-    .tickReportId = 63,
-    .outputReportId = 9,
-    .categoryTextIndex = 126,
-    .deviceKind = TClassDevice::Keyboard,
+    .modelName = u"RV84",
     .minFirmwareVersion = 0x0001,
     .maxFirmwareVersion = 0x0099,
-    .supportsOnlineUpdate = true,
-    .firmwareUpdateMethod = 4,
-    .pageTable = {},
-    .basePages = true,
-    .hasSmartKey = false,
-    .hasDpiShift = false,
-    .hasMacroGroups = false,
-    .hasPresetButton = true,
-    .macroEditorOption = true,
-    .hasProfiles = true,
-    .modelName = u"RV84",
     .deviceImagePath = "RV84-1\\Device_Image.bmp",
     .profileFileTitle = "RV84-1 Profile",
     .firmwareFileTitle = "RV84-1 F/W file",
     .firmwareFileMask = "Velqo-TVR-LT3311P-??????-*.??-????-????",
     .firmwareFileFormat = "Velqo-TVR-LT3311P-%*[^-]-%*[^.].%*[^-]-%04x-%04x.hex",
     .firmwareFamilyName = "Velqo-TVR-LT3311P",
-};
+});
 
-const DeviceModelTraits Rv84v2Traits{
+const DeviceModelTraits Rv84v2Traits = keyboardTraits({
     .identity = "RV84-2",
-    .profileFormat = "RV84-2",
-    .bootKeyReportId = 6,
-    .bootCommandReportId = 5,
-    .tickReportId = 63,
-    .outputReportId = 9,
-    .categoryTextIndex = 126,
-    .deviceKind = TClassDevice::Keyboard,
+    .modelName = u"RV84",
     .minFirmwareVersion = 0x0001,
     .maxFirmwareVersion = 0x0099,
-    .supportsOnlineUpdate = true,
-    .firmwareUpdateMethod = 4,
-    .pageTable = {},
-    .basePages = true,
-    .hasSmartKey = false,
-    .hasDpiShift = false,
-    .hasMacroGroups = false,
-    .hasPresetButton = true,
-    .macroEditorOption = true,
-    .hasProfiles = true,
-    .modelName = u"RV84",
     .deviceImagePath = "RV84-2\\Device_Image.bmp",
     .profileFileTitle = "RV84-2 Profile",
     .firmwareFileTitle = "RV84-2 F/W file",
     .firmwareFileMask = "Velqo-TVR-LT3311R-??????-*.??-????-????",
     .firmwareFileFormat = "Velqo-TVR-LT3311R-%*[^-]-%*[^.].%*[^-]-%04x-%04x.hex",
     .firmwareFamilyName = "Velqo-TVR-LT3311R",
-};
+});
 
 } // namespace
 
