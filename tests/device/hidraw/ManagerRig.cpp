@@ -1,0 +1,40 @@
+#include "ManagerRig.h"
+
+#include "TClassDevice.h"
+#include "hid/HidController.h"
+
+#include <span>
+
+namespace kovrant::test {
+
+ManagerRig::ManagerRig(platform::HidController& controller)
+    : lightSync(configDir.filePath(QStringLiteral("lightSyncData.bin")))
+    , manager(controller, clock, shell, updater, lightSync, configDir.path() + u'/')
+    , controller_(controller) {}
+
+void ManagerRig::start() {
+    manager.CreateDeviceObjects();
+    manager.Ready = true;
+    controller_.enumerate();
+    manager.HidCtrlDeviceChange(true); // enumerate() is silent when nothing changed
+}
+
+void ManagerRig::routeInputTo(std::vector<TClassDevice*> objects) {
+    QObject::connect(&controller_, &platform::HidController::deviceData, &manager,
+                     [objects](platform::HidDevice* hid, quint8 reportId, const QByteArray& data) {
+                         const std::span bytes(reinterpret_cast<const uint8_t*>(data.constData()),
+                                               size_t(data.size()));
+                         for (TClassDevice* object : objects)
+                             if (object->RouteInputReport(hid, reportId, bytes))
+                                 return;
+                     });
+}
+
+TClassDevice* ManagerRig::tableObject(int productId) const {
+    for (int i = 0; i < manager.deviceCount(); ++i)
+        if (manager.device(i)->ProductId == productId)
+            return manager.device(i);
+    return nullptr;
+}
+
+} // namespace kovrant::test

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "TClassDevice20XB3.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace kovrant::test {
+
+// The RV31 object taking its command answers as the mouse sends them (input report 4
+// with 63 data bytes), and keeping the id of every report offered to it.
+class Rv31ReplyingDevice : public TClassDevice20XB3 {
+public:
+    static constexpr size_t ReplyDataBytes = 63;
+
+    using TClassDevice20XB3::TClassDevice20XB3;
+
+    bool HandleInputReport(uint8_t reportId, std::span<const uint8_t> data) override {
+        offered.push_back(reportId);
+        return reportId == OutputReportId() && data.size() == ReplyDataBytes;
+    }
+
+    std::vector<uint8_t> offered;
+};
+
+} // namespace kovrant::test
