@@ -1,0 +1,115 @@
+#include "PageSpec.h"
+
+namespace kovrant::skins {
+
+namespace {
+
+constexpr int kCheckBox = 16;
+constexpr int kChevronWidth = 22;
+constexpr int kWellInset = 4;
+
+Element make(const QString& name, Look look, QRect rect, Caption caption = {}) {
+    return Element{name, look, rect, std::move(caption)};
+}
+
+} // namespace
+
+Caption row(int languageRow, int pointSize, bool bold) {
+    return Caption{languageRow, {}, pointSize, bold, false, {}};
+}
+
+Caption sample(const QString& text, int pointSize, bool bold) {
+    return Caption{-1, text, pointSize, bold, false, {}};
+}
+
+Element label(const QString& name, QRect rect, Caption caption) {
+    return make(name, Look::Label, rect, std::move(caption));
+}
+
+Element button(const QString& name, QRect rect, Caption caption, Glyph glyph) {
+    Element element = make(name, Look::Button, rect, std::move(caption));
+    element.glyph = glyph;
+    return element;
+}
+
+Element glyphButton(const QString& name, QRect rect, Glyph glyph) {
+    return button(name, rect, {}, glyph);
+}
+
+Element tab(const QString& name, QRect rect, Caption caption) {
+    return make(name, Look::Tab, rect, std::move(caption));
+}
+
+Element dropDown(const QString& name, QRect rect, Caption caption) {
+    return make(name, Look::DropDown, rect, std::move(caption));
+}
+
+Element check(const QString& name, QRect rect, Caption caption) {
+    return make(name, Look::Check, rect, std::move(caption));
+}
+
+Element swatch(const QString& name, QRect rect) {
+    return make(name, Look::Swatch, rect);
+}
+
+Element slider(const QString& name, QRect rect) {
+    return make(name, Look::Slider, rect);
+}
+
+Element spin(const QString& name, QRect rect, Caption caption) {
+    return make(name, Look::Spin, rect, std::move(caption));
+}
+
+Element percent(const QString& name, QRect rect) {
+    return make(name, Look::Percent, rect, sample("100%"));
+}
+
+Element field(const QString& name, QRect rect) {
+    return make(name, Look::Field, rect);
+}
+
+Element area(const QString& name, QRect rect) {
+    return make(name, Look::Area, rect);
+}
+
+std::vector<Element> series(const QString& prefix, int count, QRect first, QPoint step,
+                            const std::function<Element(const QString&, QRect)>& make) {
+    std::vector<Element> elements;
+    for (int i = 0; i < count; ++i)
+        elements.push_back(make(prefix + QString::number(i + 1), first.translated(step * i)));
+    return elements;
+}
+
+void append(std::vector<Element>& to, std::vector<Element> more) {
+    to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+QRect textRect(const Element& element) {
+    const QRect r = element.rect;
+    switch (element.look) {
+    case Look::Check:
+        return r.adjusted(kCheckBox + 6, 0, 0, 0);
+    case Look::DropDown:
+        return r.adjusted(0, 0, -kChevronWidth, 0);
+    case Look::Swatch:
+        return r.adjusted(kWellInset, kWellInset, -kWellInset, -kWellInset);
+    default:
+        return r;
+    }
+}
+
+bool takesState(Look look, State state) {
+    switch (look) {
+    case Look::Label:
+    case Look::Area:
+        return false;
+    case Look::Field:
+        return state == State::Hide;
+    case Look::Percent:
+        return state != State::Disable;
+    default:
+        return true;
+    }
+}
+
+} // namespace kovrant::skins

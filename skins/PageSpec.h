@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+namespace kovrant::skins {
+
+// How an element is drawn and which states its art distinguishes.
+enum class Look {
+    Label,    // caption only, no art of its own
+    Button,   // push button or radio/toggle face
+    Tab,      // page tab
+    DropDown, // button with a chevron; its caption stays left of it
+    Check,    // tick box with its caption to the right
+    Swatch,   // colour well; the well is the text area and the tint area
+    Slider,   // track; the thumbs come from the scroll-arrow images
+    Spin,     // value area with step arrows in its right 16 pixels
+    Percent,  // progress trough
+    Field,    // sunken place where the program lays an edit control
+    Area,     // a place the program fills or reads; no art
+};
+
+enum class Glyph {
+    None,
+    Minimise,
+    Close,
+    Help,
+    Globe,
+    ChevronLeft,
+    ChevronRight,
+    Folder,
+    Plus,
+    Update,
+    Logo,
+    Menu,
+    Pips1,
+    Pips2,
+    Pips3,
+};
+
+enum class State { Normal, Over, Down, Disable, Hide };
+
+// The text the program shows on an element and the style it shows it in.
+struct Caption {
+    int row = -1;      // language row, or -1
+    QString sample;    // a representative run-time text when no row gives it
+    int pointSize = 8; // the engine's default caption size
+    bool bold = false;
+    bool wrap = false;
+    std::optional<QColor> colour; // set by the page code; otherwise the inverse of the face
+
+    bool empty() const { return row < 0 && sample.isEmpty(); }
+};
+
+struct Element {
+    QString name;
+    Look look = Look::Label;
+    QRect rect;
+    Caption caption = {};
+    Glyph glyph = Glyph::None;
+    QString option = {}; // option text of the definition line, e.g. "ONCE,"
+};
+
+// A further image of a page: tab-area variants, face files, device pictures.
+struct Picture {
+    QString file; // relative to the skins folder
+    QSize size;
+    std::function<void(QPainter&, QSize)> draw;
+};
+
+struct Page {
+    QString definition; // relative to the skins folder, "/" separated
+    QSize size;
+    bool window = false; // a top-level window: rounded outline through a mask
+    std::vector<QRect> panels = {};
+    std::vector<Element> elements = {};
+    std::function<void(QPainter&, QSize)> backdrop = {}; // art under the elements
+    std::vector<Picture> pictures = {};
+};
+
+// One-line builders for the page tables.
+Caption row(int languageRow, int pointSize = 8, bool bold = false);
+Caption sample(const QString& text, int pointSize = 8, bool bold = false);
+Element label(const QString& name, QRect rect, Caption caption = {});
+Element button(const QString& name, QRect rect, Caption caption = {}, Glyph glyph = Glyph::None);
+Element glyphButton(const QString& name, QRect rect, Glyph glyph);
+Element tab(const QString& name, QRect rect, Caption caption = {});
+Element dropDown(const QString& name, QRect rect, Caption caption = {});
+Element check(const QString& name, QRect rect, Caption caption = {});
+Element swatch(const QString& name, QRect rect);
+Element slider(const QString& name, QRect rect);
+Element spin(const QString& name, QRect rect, Caption caption = sample("255"));
+Element percent(const QString& name, QRect rect);
+Element field(const QString& name, QRect rect);
+Element area(const QString& name, QRect rect);
+
+// Elements named prefix + 1 .. prefix + count, laid out from first by step.
+std::vector<Element> series(const QString& prefix, int count, QRect first, QPoint step,
+                            const std::function<Element(const QString&, QRect)>& make);
+void append(std::vector<Element>& to, std::vector<Element> more);
+
+// Where the element's caption (or colour) goes; the definition line carries it when it
+// differs from the rectangle.
+QRect textRect(const Element& element);
+// Whether the art of the element changes for that state.
+bool takesState(Look look, State state);
+
+} // namespace kovrant::skins

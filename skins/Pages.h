@@ -1,0 +1,18 @@
+#pragma once
+
+#include "PageSpec.h"
+
+namespace kovrant::skins {
+
+// Every page the generator draws, each described once in pages/.
+Page mainPage();
+Page lightSyncPage();
+Page messagePage();
+Page colourChoicePage();
+Page colourExChoicePage();
+Page profileManagerPage();
+std::vector<Page> rv31Pages();
+
+std::vector<Page> allPages();
+
+} // namespace kovrant::skins
