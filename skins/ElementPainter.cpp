@@ -49,6 +49,14 @@ void paintButton(QPainter& painter, const Element& element, State state) {
     const Face face = faceFor(state);
     paintSurface(painter, inner(element.rect), face.fill, face.edge, face.edgeWidth,
                  theme::kRadius);
+    if (!element.mark.isEmpty()) {
+        QFont font(QStringLiteral("Noto Sans"));
+        font.setPixelSize(13);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(face.glyph);
+        painter.drawText(element.rect, Qt::AlignCenter, element.mark);
+    }
     if (element.glyph == Glyph::None)
         return;
     // Glyph-only buttons centre it; a captioned button keeps it at its left end.
@@ -276,6 +284,79 @@ void paintGlyph(QPainter& painter, Glyph glyph, QRectF box, const QColor& colour
             painter.drawEllipse(c + QPointF((i - (count - 1) / 2.0) * h * 0.8, 0), 2.2, 2.2);
         break;
     }
+    case Glyph::ChevronUp:
+        paintChevron(painter, c, s, -90, colour);
+        break;
+    case Glyph::ChevronDown:
+        paintChevron(painter, c, s, 90, colour);
+        break;
+    case Glyph::Grid:
+        for (const QPointF corner :
+             {QPointF(-1, -1), QPointF(0.1, -1), QPointF(-1, 0.1), QPointF(0.1, 0.1)})
+            painter.drawRect(QRectF(c + corner * h, QSizeF(h * 0.9, h * 0.9)));
+        break;
+    case Glyph::Sliders:
+        for (const qreal y : {-h * 0.7, 0.0, h * 0.7}) {
+            painter.drawLine(c + QPointF(-h, y), c + QPointF(h, y));
+            painter.drawEllipse(c + QPointF(y * 0.9, y), 2, 2);
+        }
+        break;
+    case Glyph::Upload:
+        painter.drawLine(c + QPointF(0, h * 0.45), c + QPointF(0, -h));
+        painter.drawPolyline(QPolygonF{c + QPointF(-h * 0.5, -h * 0.5), c + QPointF(0, -h),
+                                       c + QPointF(h * 0.5, -h * 0.5)});
+        painter.drawLine(c + QPointF(-h, h), c + QPointF(h, h));
+        break;
+    case Glyph::Keyboard:
+        painter.drawRoundedRect(QRectF(c.x() - h, c.y() - h * 0.55, s, h * 1.1), 2, 2);
+        for (int i = -2; i <= 2; ++i) {
+            painter.drawPoint(c + QPointF(i * h * 0.35, -h * 0.15));
+            painter.drawPoint(c + QPointF(i * h * 0.35, h * 0.2));
+        }
+        break;
+    case Glyph::Mouse:
+        painter.drawRoundedRect(QRectF(c.x() - h * 0.6, c.y() - h, h * 1.2, s), h * 0.6, h * 0.6);
+        painter.drawLine(c + QPointF(0, -h), c + QPointF(0, -h * 0.35));
+        break;
+    case Glyph::MousePad:
+        painter.drawRoundedRect(QRectF(c.x() - h, c.y() - h * 0.6, s, h * 1.2), 3, 3);
+        painter.drawEllipse(c + QPointF(h * 0.35, 0), h * 0.25, h * 0.35);
+        break;
+    case Glyph::Headset:
+        painter.drawArc(QRectF(c.x() - h * 0.8, c.y() - h, h * 1.6, h * 1.6), 0, 180 * 16);
+        painter.drawRoundedRect(QRectF(c.x() - h, c.y() - h * 0.1, h * 0.5, h), 2, 2);
+        painter.drawRoundedRect(QRectF(c.x() + h * 0.5, c.y() - h * 0.1, h * 0.5, h), 2, 2);
+        break;
+    case Glyph::Speaker:
+        painter.drawRoundedRect(QRectF(c.x() - h * 0.65, c.y() - h, h * 1.3, s), 2, 2);
+        painter.drawEllipse(c + QPointF(0, h * 0.3), h * 0.4, h * 0.4);
+        painter.drawEllipse(c + QPointF(0, -h * 0.55), h * 0.15, h * 0.15);
+        break;
+    case Glyph::Chassis:
+        painter.drawRect(QRectF(c.x() - h * 0.6, c.y() - h, h * 1.2, s));
+        painter.drawLine(c + QPointF(-h * 0.3, -h * 0.55), c + QPointF(h * 0.3, -h * 0.55));
+        painter.drawEllipse(c + QPointF(0, h * 0.4), h * 0.2, h * 0.2);
+        break;
+    case Glyph::Fan:
+        painter.drawEllipse(c, h, h);
+        for (const qreal angle : {0.0, 120.0, 240.0}) {
+            QTransform turn;
+            turn.rotate(angle);
+            painter.drawLine(c, c + turn.map(QPointF(0, -h * 0.75)));
+        }
+        break;
+    case Glyph::Hub:
+        painter.drawRect(QRectF(c.x() - h * 0.4, c.y() - h * 0.4, h * 0.8, h * 0.8));
+        painter.drawLine(c + QPointF(-h, 0), c + QPointF(-h * 0.4, 0));
+        painter.drawLine(c + QPointF(h * 0.4, 0), c + QPointF(h, 0));
+        painter.drawLine(c + QPointF(0, -h), c + QPointF(0, -h * 0.4));
+        painter.drawLine(c + QPointF(0, h * 0.4), c + QPointF(0, h));
+        break;
+    case Glyph::Monitor:
+        painter.drawRoundedRect(QRectF(c.x() - h, c.y() - h * 0.8, s, h * 1.3), 2, 2);
+        painter.drawLine(c + QPointF(0, h * 0.5), c + QPointF(0, h * 0.85));
+        painter.drawLine(c + QPointF(-h * 0.5, h * 0.9), c + QPointF(h * 0.5, h * 0.9));
+        break;
     case Glyph::None:
         break;
     }

@@ -36,6 +36,12 @@ Element glyphButton(const QString& name, QRect rect, Glyph glyph) {
     return button(name, rect, {}, glyph);
 }
 
+Element markButton(const QString& name, QRect rect, const QString& mark) {
+    Element element = button(name, rect);
+    element.mark = mark;
+    return element;
+}
+
 Element tab(const QString& name, QRect rect, Caption caption) {
     return make(name, Look::Tab, rect, std::move(caption));
 }

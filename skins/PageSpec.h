@@ -43,6 +43,20 @@ enum class Glyph {
     Pips1,
     Pips2,
     Pips3,
+    ChevronUp,
+    ChevronDown,
+    Grid,
+    Sliders,
+    Upload,
+    Keyboard,
+    Mouse,
+    MousePad,
+    Headset,
+    Speaker,
+    Chassis,
+    Fan,
+    Hub,
+    Monitor,
 };
 
 enum class State { Normal, Over, Down, Disable, Hide };
@@ -66,6 +80,7 @@ struct Element {
     Caption caption = {};
     Glyph glyph = Glyph::None;
     QString option = {}; // option text of the definition line, e.g. "ONCE,"
+    QString mark = {};   // language-neutral text drawn into the face ("125 Hz", "3")
 };
 
 // A further image of a page: tab-area variants, face files, device pictures.
@@ -91,6 +106,7 @@ Caption sample(const QString& text, int pointSize = 8, bool bold = false);
 Element label(const QString& name, QRect rect, Caption caption = {});
 Element button(const QString& name, QRect rect, Caption caption = {}, Glyph glyph = Glyph::None);
 Element glyphButton(const QString& name, QRect rect, Glyph glyph);
+Element markButton(const QString& name, QRect rect, const QString& mark);
 Element tab(const QString& name, QRect rect, Caption caption = {});
 Element dropDown(const QString& name, QRect rect, Caption caption = {});
 Element check(const QString& name, QRect rect, Caption caption = {});

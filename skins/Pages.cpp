@@ -3,7 +3,7 @@
 namespace kovrant::skins {
 
 std::vector<Page> allPages() {
-    return {mainPage()};
+    return {mainPage(), messagePage(), lightSyncPage()};
 }
 
 } // namespace kovrant::skins

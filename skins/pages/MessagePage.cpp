@@ -1,0 +1,42 @@
+// "skin_message.ini": the program's message box.
+
+#include "Pages.h"
+#include "Theme.h"
+
+#include <QPainter>
+
+namespace kovrant::skins {
+
+namespace {
+
+// The page code draws these captions in fixed colours (the title red, the rest white).
+Caption styled(Caption caption, QColor colour, bool wrap) {
+    caption.colour = colour;
+    caption.wrap = wrap;
+    return caption;
+}
+
+void paintWarningBar(QPainter& painter, QSize) {
+    painter.fillRect(QRect(20, 16, 4, 30), theme::kDanger);
+    painter.fillRect(QRect(20, 176, 380, 1), theme::kPanelEdge);
+}
+
+} // namespace
+
+Page messagePage() {
+    Page page{"skin_message.ini", {420, 236}, true};
+    page.backdrop = paintWarningBar;
+    page.elements = {
+        label("Caption Title", {28, 12, 372, 38}, styled(row(151, 18, true), Qt::red, true)),
+        label("Caption Message", {20, 58, 380, 56}, styled(row(191, 14, true), Qt::white, true)),
+        label("Caption Message1", {20, 116, 380, 56}, styled(row(153, 14, true), Qt::white, true)),
+        // One place for the single button of a notice and the confirming button of a
+        // question: whichever the page code shows, it answers 1.
+        button("BUTTON_OK1", {104, 188, 100, 32}, styled(row(80, 10, true), Qt::white, false)),
+        button("BUTTON_OK", {104, 188, 100, 32}, styled(row(80, 10, true), Qt::white, false)),
+        button("BUTTON_CANCEL", {216, 188, 100, 32}, styled(row(82, 10, true), Qt::white, false)),
+    };
+    return page;
+}
+
+} // namespace kovrant::skins
