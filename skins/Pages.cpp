@@ -3,7 +3,7 @@
 namespace kovrant::skins {
 
 std::vector<Page> allPages() {
-    return {mainPage(), messagePage(), lightSyncPage()};
+    return {mainPage(), messagePage(), lightSyncPage(), colourChoicePage(), colourExChoicePage()};
 }
 
 } // namespace kovrant::skins

@@ -22,6 +22,16 @@ struct ExpectedPage {
     QStringList names;
 };
 
+QStringList paletteToggles() {
+    QStringList names;
+    const int columns[] = {8, 8, 8, 5};
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < columns[row]; ++column)
+            names << QStringLiteral("[%1][%2]").arg(row).arg(column);
+    }
+    return names;
+}
+
 std::vector<ExpectedPage> expectedPages() {
     const QStringList colourControls = QStringList{"red",
                                                    "green",
@@ -38,6 +48,10 @@ std::vector<ExpectedPage> expectedPages() {
                                                    "rgb_edit",
                                                    "AppendToUser"} +
                                        numbered("UserDef", 9);
+    const QStringList colourEditor =
+        colourControls + paletteToggles() + QStringList{"Caption Color Control", "standard color",
+                                                        "custom color",          "BUTTON_OK",
+                                                        "BUTTON_CANCEL",         "BUTTON_EXIT"};
     return {
         {"skin_main.ini", QStringList{"Min",
                                       "Exit",
@@ -88,6 +102,13 @@ std::vector<ExpectedPage> expectedPages() {
                      "Device Icon Chassis",      "Device Icon Fan",
                      "Device Icon Hub",          "Device Icon Monitor"} +
              colourControls},
+        {"skin_color_choice.ini", colourEditor},
+        {"skin_colorEx_choice.ini",
+         colourEditor + QStringList{"Light Speed Caption", "Light Speed TrackBar",
+                                    "Light Bright Caption", "Light Bright TrackBar",
+                                    "Direction Caption", "Direction Right", "Direction Left",
+                                    "Play Time Caption", "Play Time Caption1",
+                                    "Play Time UpDownBox", "Play Time Edit"}},
     };
 }
 
@@ -106,3 +127,36 @@ TEST(ExpectedElements, EveryAddressedNameIsDefined) {
 }
 
 } // namespace
+
+// Face files are copied into an element from their top-left corner, so each is exactly
+// the size of the element it dresses.
+TEST(ExpectedElements, FaceFilesMatchTheElementsTheyDress) {
+    struct Face {
+        QStringList files;
+        QString definition;
+        QString element;
+    };
+    const auto variants = [](const QString& base) {
+        return QStringList{base + "_normal.bmp", base + "_over.bmp", base + "_down.bmp"};
+    };
+    const Face faces[] = {
+        {variants("Main_FuncPage_No_Group") + variants("Main_FuncPage_6") +
+             variants("Main_FuncPage_With_Group"),
+         "skin_main.ini", "Func Page Area"},
+        {variants("Main_UpdateToolButton") + variants("Main_UpdateToolButton-1"), "skin_main.ini",
+         "Update Tool"},
+        {variants("colorEx_choice_UD"), "skin_colorEx_choice.ini", "Play Time UpDownBox"},
+    };
+    for (const Face& face : faces) {
+        const std::optional<SkinFile> skin =
+            SkinFile::load(KOVRANT_GENERATED_SKINS, face.definition);
+        ASSERT_TRUE(skin);
+        const SkinLine* line = skin->find(face.element);
+        ASSERT_TRUE(line) << face.element.toStdString();
+        for (const QString& file : face.files) {
+            const QImage image(QStringLiteral(KOVRANT_GENERATED_SKINS "/") + file);
+            EXPECT_EQ(image.size(), line->rect.size()) << file.toStdString();
+        }
+    }
+    EXPECT_FALSE(QImage(QStringLiteral(KOVRANT_GENERATED_SKINS "/ScrollBar.bmp")).isNull());
+}
