@@ -3,7 +3,8 @@
 namespace kovrant::skins {
 
 std::vector<Page> allPages() {
-    return {mainPage(), messagePage(), lightSyncPage(), colourChoicePage(), colourExChoicePage()};
+    return {mainPage(),         messagePage(),        lightSyncPage(),
+            colourChoicePage(), colourExChoicePage(), profileManagerPage()};
 }
 
 } // namespace kovrant::skins

@@ -109,6 +109,12 @@ std::vector<ExpectedPage> expectedPages() {
                                     "Direction Caption", "Direction Right", "Direction Left",
                                     "Play Time Caption", "Play Time Caption1",
                                     "Play Time UpDownBox", "Play Time Edit"}},
+        {"skin_profile_manager.ini",
+         QStringList{"Caption Title", "Caption Profile List", "Caption Profile Item",
+                     "Caption Profile Name", "Caption Hint Profile Name", "Caption Profile Path",
+                     "Profile name", "Gaming path to executeable", "browser1", "Profile Apply",
+                     "Import", "Export", "BUTTON_OK", "BUTTON_CANCEL", "BUTTON_EXIT"} +
+             numbered("Profile", 5) + numbered("Profile", 5, "_1")},
     };
 }
 
