@@ -3,8 +3,11 @@
 namespace kovrant::skins {
 
 std::vector<Page> allPages() {
-    return {mainPage(),         messagePage(),        lightSyncPage(),
-            colourChoicePage(), colourExChoicePage(), profileManagerPage()};
+    std::vector<Page> pages{mainPage(),         lightSyncPage(),      messagePage(),
+                            colourChoicePage(), colourExChoicePage(), profileManagerPage()};
+    for (Page& page : rv31Pages())
+        pages.push_back(std::move(page));
+    return pages;
 }
 
 } // namespace kovrant::skins

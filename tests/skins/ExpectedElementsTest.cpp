@@ -115,6 +115,52 @@ std::vector<ExpectedPage> expectedPages() {
                      "Profile name", "Gaming path to executeable", "browser1", "Profile Apply",
                      "Import", "Export", "BUTTON_OK", "BUTTON_CANCEL", "BUTTON_EXIT"} +
              numbered("Profile", 5) + numbered("Profile", 5, "_1")},
+        {"RV31/skin_button.ini",
+         QStringList{"Mouse Image Ext Area", "Smart Key", "Smart Key Caption",
+                     "RESET DEFAULT String", "Caption Switch Direction", "Macro Manager",
+                     "RESET DEFAULT", "Switch Direction RightHand", "Switch Direction LeftHand"} +
+             numbered("Btn", 8) + numbered("Ext Btn", 8)},
+        {"RV31/skin_sensitivity.ini",
+         {"Tab Dpi", "Tab Report Rate", "Tab Double Click", "Tab Point Speed", "Tab Scroll Speed",
+          "Page Posi"}},
+        {"RV31/skin_sensitivity_dpi.ini",
+         numbered("DPI Mode", 6) + numbered("DPI Enable", 6) + numbered("DPI Color", 6) +
+             numbered("DPI Level TrackBar", 6) + numbered("DPI Level", 6, " Min Hint") +
+             numbered("DPI Level", 6, " Max Hint") + numbered("DPI Edit", 6)},
+        {"RV31/skin_sensitivity_polling_rate.ini", {"125 Hz", "250 Hz", "500 Hz", "1000 Hz"}},
+        {"RV31/skin_sensitivity_double_click.ini",
+         {"Double Click Track Bar", "Low Caption", "High Caption"}},
+        {"RV31/skin_sensitivity_pointer_speed.ini",
+         {"Point Speed Track Bar", "Low Caption", "High Caption", "Enhance Point Precision"}},
+        {"RV31/skin_sensitivity_scroll_speed.ini",
+         {"Scroll Speed Track Bar", "Low Caption", "High Caption", "Scroll 1 Page",
+          "Scroll Line Caption"}},
+        {"RV31/skin_lighting.ini",
+         {"Light Effect Caption",
+          "Light Effect Select",
+          "Light Effect Blink Caption",
+          "Light Effect Breath Caption",
+          "Light Effect Lighted Caption",
+          "Light Speed Caption",
+          "Light Speed TrackBar",
+          "Light Speed Fast Caption",
+          "Light Speed Slow Caption",
+          "Light Caption",
+          "Light Bright TrackBar",
+          "Light Off Caption",
+          "Light Bright Caption",
+          "Led Setup Caption",
+          "Led Single Mode",
+          "Led RGB Mode",
+          "Led Logo Color",
+          "Led Logo Color Caption",
+          "Led Side Color",
+          "Led Side Color Caption",
+          "Reset Single Led Setup",
+          "Reset Single Led Setup Caption",
+          "Marquee Direction Caption",
+          "Marquee Up",
+          "Marquee Down"}},
     };
 }
 
@@ -134,6 +180,36 @@ TEST(ExpectedElements, EveryAddressedNameIsDefined) {
 
 } // namespace
 
+// Pages placed inside another page are exactly the size of the place they fill.
+TEST(ExpectedElements, PlacedPagesFillTheirPlace) {
+    struct Placed {
+        QStringList pages;
+        QString host;
+        QString place;
+    };
+    const Placed placed[] = {
+        {{"skin_main_synchronize.ini", "RV31/skin_button.ini", "RV31/skin_sensitivity.ini",
+          "RV31/skin_lighting.ini"},
+         "skin_main.ini",
+         "Page Pos"},
+        {{"RV31/skin_sensitivity_dpi.ini", "RV31/skin_sensitivity_polling_rate.ini",
+          "RV31/skin_sensitivity_double_click.ini", "RV31/skin_sensitivity_pointer_speed.ini",
+          "RV31/skin_sensitivity_scroll_speed.ini"},
+         "RV31/skin_sensitivity.ini",
+         "Page Posi"},
+    };
+    for (const Placed& group : placed) {
+        const std::optional<SkinFile> host = SkinFile::load(KOVRANT_GENERATED_SKINS, group.host);
+        ASSERT_TRUE(host && host->find(group.place)) << group.host.toStdString();
+        for (const QString& page : group.pages) {
+            const std::optional<SkinFile> skin = SkinFile::load(KOVRANT_GENERATED_SKINS, page);
+            ASSERT_TRUE(skin) << page.toStdString();
+            EXPECT_EQ(skin->image("Normal").size(), host->find(group.place)->rect.size())
+                << page.toStdString();
+        }
+    }
+}
+
 // Face files are copied into an element from their top-left corner, so each is exactly
 // the size of the element it dresses.
 TEST(ExpectedElements, FaceFilesMatchTheElementsTheyDress) {
@@ -152,6 +228,9 @@ TEST(ExpectedElements, FaceFilesMatchTheElementsTheyDress) {
         {variants("Main_UpdateToolButton") + variants("Main_UpdateToolButton-1"), "skin_main.ini",
          "Update Tool"},
         {variants("colorEx_choice_UD"), "skin_colorEx_choice.ini", "Play Time UpDownBox"},
+        {numbered("RV31/MouseImage", 8, ".bmp") << "RV31/MouseImage0.bmp", "RV31/skin_button.ini",
+         "Mouse Image Ext Area"},
+        {{"RV31/Device_Image.bmp"}, "skin_main.ini", "Device Image"},
     };
     for (const Face& face : faces) {
         const std::optional<SkinFile> skin =
