@@ -1,26 +1,180 @@
 #pragma once
 
+#include "SkinCanvas.h"
+#include "TSkinButton.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace kovrant {
 
-// A skinned page: one window or device page drawn from a skin definition. This is the
-// part of the page the device objects already use; loading definitions and drawing
-// buttons live with the skin engine.
+// A skinned page: one window, device page or dialog drawn from a skin definition file.
+//
+// Loading: CreatePage(skinsFolder, "RV62/skin_pop_option.ini", form, callback, ...) reads
+// the definition (image names relative to the definition's own folder; the scroll-arrow
+// images always from skinsFolder) and answers the page, or null when the definition or
+// its "Normal" image is missing. The page is the widget that shows the page image: a
+// child of form at (left, top), sized to the image. ShowShaped then places form and
+// gives it the outline of the "Mask" bitmap.
+//
+// Buttons are addressed by their [BUTTONPOS] names (case-sensitive; the first of a name
+// wins); an unknown name makes an operation do nothing and a query answer false. Every
+// click reaches the one callback as callback(page, button), after the button has been
+// redrawn; the selection rectangle of keyboard pages reports once with a null button.
+// The callback reads the button's state (isChecked, spinValue, sliderValue,
+// valueAreaHit). CallbackDepth() tells other code that a callback is running. A callback
+// that ends the page's life uses deleteLater (or resets its owner's pointer from a queued
+// call): the page is inside its own mouse event while the callback runs.
+//
+// Drawing: every change is drawn into one off-screen composite; the widget shows it once
+// per mouse event or on Refresh.
 class TSkin : public QWidget {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    using Callback = std::function<void(TSkin& page, TSkinButton* button)>;
 
-    // Shows the page above its siblings.
+    static std::unique_ptr<TSkin> CreatePage(const QString& skinsFolder,
+                                             const QString& definitionName, QWidget* form,
+                                             Callback callback, int left = 0, int top = 0,
+                                             int maxWidth = 0, int maxHeight = 0);
+    static void DestroyPage(std::unique_ptr<TSkin>& page) { page.reset(); }
+    ~TSkin() override;
+
+    // Places the form in the area (centred in it when asked, kept on the screen) unless
+    // the area is empty, then gives it the outline of the "Mask" bitmap: every pixel not
+    // of keyColour (0x00BBGGRR). Answers whether an outline was applied; an unreadable
+    // mask, or one that is all key colour, leaves the window rectangular.
+    bool ShowShaped(int left, int top, int right, int bottom, bool centre, uint32_t keyColour);
+    // The caption font family (ignored when empty). The character set has no meaning for
+    // Qt fonts; a change of it still lays the captions out again, as a family change does.
+    void SetFontNameAndCharset(const QString& fontName, uint8_t charset, bool redraw = true);
+    static int CallbackDepth();
+
+    const std::vector<std::unique_ptr<TSkinButton>>& Buttons() const { return buttons_; }
+    TSkinButton* FindButton(const QString& name) const;
+    const QImage& Composite() const { return canvas_.composite; }
+
+    bool SetCaption(const QString& name, const QString& text);
+    // alignment: 0 centred, negative left, positive right. An empty textRect keeps the
+    // button's text rectangle. One style for all four states, or one per state (normal,
+    // hover, pressed, disabled).
+    bool SetCaptionStyle(const QString& name, const QString& text, int alignment,
+                         const std::array<TextStyle, 4>& styles, bool wordWrap = false,
+                         bool disabled = false, bool hitFollowsCaption = false,
+                         const SkinRect& textRect = {});
+    bool SetCaptionStyle(const QString& name, const QString& text, int alignment,
+                         const TextStyle& style, bool wordWrap = false, bool disabled = false,
+                         bool hitFollowsCaption = false, const SkinRect& textRect = {});
+    void SetTextColour(const QString& name, uint32_t colour, bool redraw = true);
+    void SetHint(const QString& name, const QString& text, bool enabled, bool useCaption = false);
+    void SetEnabled(const QString& name, bool enabled);
+    void SetEnabled(const QStringList& names, bool enabled);
+    void SetVisible(const QString& name, bool visible);
+    void SetVisible(const QStringList& names, bool visible);
+    // Checking a toggle of a group unchecks the group's other buttons.
+    void SetChecked(const QString& name, bool checked);
+    void SetChecked(const QStringList& names, bool checked);
+    bool IsChecked(const QString& name) const;
+    bool IsHot(const QString& name) const;
+
+    // group -1: a free toggle; otherwise one checked button per group (radio buttons).
+    void MakeToggle(const QString& name, int group = -1, bool hoverSuppressed = false);
+    void MakeToggle(const QStringList& names, int group = -1, bool hoverSuppressed = false);
+    // A colour swatch fills its text rectangle with its colour (NoFill: nothing) or, with
+    // recolourWhite, recolours the white pixels there.
+    void MakeSwatch(const QString& name, bool recolourWhite = false);
+    // A tint recolours the dark pixels of its area ("ColorMask"), opacity 0..255.
+    void MakeTint(const QString& name, int opacity);
+    void SetColour(const QString& name, uint32_t colour, int opacity = -1, bool refresh = true);
+    void SetRainbow(const QString& name, bool rainbow);
+    void MakeSpin(const QString& name, int minimum, int maximum, int value, bool showValue = true,
+                  const QString& text = {});
+    void SetSpinValue(const QString& name, int value, const QString& text = {});
+    // arrowSide 0 takes the up (horizontal track) or left (vertical track) arrow as thumb,
+    // otherwise down or right. A fill size below 1 fills the track up to the thumb.
+    void MakeSlider(const QString& name, int minimum, int maximum, int value, bool reversed = false,
+                    bool thumbWanted = true, int arrowSide = 0, int fillX = 0, int fillY = 0,
+                    int fillWidth = 0, int fillHeight = 0, bool drawWhenDisabled = false);
+    void SetSliderValue(const QString& name, int value);
+    void MakePercent(const QString& name, int minimum, int maximum, int value, bool showText = true,
+                     bool reversed = false, int threshold = 0);
+    void SetPercentRange(const QString& name, int minimum, int maximum, int value);
+    void SetPercentValue(const QString& name, int value);
+    void SetOwnImages(const QString& name, const QString& folder, const QString& normal,
+                      const QString& hover, const QString& pressed, const SkinRect& rect);
+    // Replaces the button's area of the Normal, Over, Down and Disable page images with
+    // the files' pixels (empty name: unchanged; disabled defaults to normal).
+    void SetFaces(const QString& name, const QString& folder, const QString& normal,
+                  const QString& hover, const QString& pressed, const QString& disabled = {},
+                  bool samePlace = false);
+    void LinkButtons(const QString& name, const QString& linkedName, bool linkedVisible,
+                     bool linkedAreaHits, bool linkedIgnoresChecked);
+
+    // Redraws one button (empty name: all), laying captions out again when asked.
+    void Redraw(const QString& name = {}, bool relayout = false);
+    // Shows the composite if it changed, or always with force.
+    void Refresh(bool force = false);
+    void InvokeClick(const QString& name);
     void BringToFront();
-    // Forgets hover and press on every button of the page.
     void ResetHover();
-    // The caption font of the page; the character set has no meaning on Linux and is kept
-    // only because the language data carries it.
-    void SetFontNameAndCharset(const QString& fontName, uint8_t charset);
+    void SetSelectionMode(bool enabled) { selectionMode_ = enabled; }
+    void SetDraggable(bool draggable) { draggable_ = draggable; }
+
+signals:
+    // The form was dragged to a new place by its background.
+    void windowMoved();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    explicit TSkin(QWidget* form);
+
+    void mouseEvent(QMouseEvent* event);
+    void handleMouse(MouseInput in, Qt::KeyboardModifiers modifiers, QPoint globalPos,
+                     bool pressEvent);
+    bool continueDragOrSelection(const MouseInput& in, Qt::KeyboardModifiers modifiers,
+                                 QPoint globalPos);
+    void startDragOrSelection(QPoint pos, QPoint globalPos, bool pressEvent);
+    void clickStep(const MouseInput& in);
+    void deliver(TSkinButton* button);
+    void check(TSkinButton& button, bool checked);
+    void handleHint(const TSkinButton& button);
+    void updateCursor();
+    void hoverTimerTick();
+    QRect selectionRect() const;
+    bool covered(const TSkinButton& button) const;
+    void previewSelection(Qt::KeyboardModifiers modifiers);
+    void finishSelection(Qt::KeyboardModifiers modifiers);
+    template <typename F>
+    void forButton(const QString& name, F&& f);
+
+    SkinCanvas canvas_;
+    Callback callback_;
+    QTimer hoverTimer_;
+    std::vector<std::unique_ptr<TSkinButton>> buttons_;
+    TSkinButton* capture_ = nullptr;
+    QPoint dragLast_;
+    QPoint selectionStart_;
+    QPoint selectionEnd_;
+    bool dragging_ = false;
+    bool selecting_ = false;
+    bool selectionMode_ = false;
+    bool draggable_ = true;
+    bool ignoreNextPress_ = false;
+    uint8_t charset_ = 0;
+    QString maskPath_;
 };
 
 } // namespace kovrant

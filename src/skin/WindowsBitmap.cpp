@@ -1,0 +1,198 @@
+#include "WindowsBitmap.h"
+
+#include "ColorRef.h"
+#include "storage/WholeFile.h"
+
+#include <bit>
+
+namespace kovrant {
+
+namespace {
+
+constexpr qsizetype FileHeaderBytes = 14;
+constexpr uint32_t CompressionRgb = 0;
+constexpr uint32_t CompressionBitFields = 3;
+constexpr uint32_t CompressionAlphaBitFields = 6;
+
+uint32_t readU32(const QByteArray& b, qsizetype at) {
+    const auto* p = reinterpret_cast<const uint8_t*>(b.constData()) + at;
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+uint16_t readU16(const QByteArray& b, qsizetype at) {
+    const auto* p = reinterpret_cast<const uint8_t*>(b.constData()) + at;
+    return uint16_t(p[0] | p[1] << 8);
+}
+
+int to8Bits(uint32_t value, int bits) {
+    if (bits <= 0)
+        return 0;
+    if (bits >= 8)
+        return int(value >> (bits - 8));
+    return int(value * 255 / ((1u << bits) - 1));
+}
+
+} // namespace
+
+WindowsBitmap::Channel WindowsBitmap::channelOf(uint32_t mask) {
+    if (mask == 0)
+        return {};
+    return {mask, std::countr_zero(mask), std::popcount(mask)};
+}
+
+std::optional<WindowsBitmap> WindowsBitmap::load(const QString& path) {
+    auto bytes = storage::readAtMost(path, MaxFileBytes);
+    if (!bytes)
+        return std::nullopt;
+    return parse(std::move(*bytes));
+}
+
+std::optional<WindowsBitmap> WindowsBitmap::parse(QByteArray file) {
+    const qsizetype size = file.size();
+    if (size < FileHeaderBytes + 12 || file[0] != 'B' || file[1] != 'M')
+        return std::nullopt;
+    const uint32_t pixelOffset = readU32(file, 10);
+    const uint32_t headerBytes = readU32(file, FileHeaderBytes);
+    if (headerBytes < 12 || headerBytes > uint32_t(size - FileHeaderBytes))
+        return std::nullopt;
+
+    WindowsBitmap bmp;
+    const qsizetype h = FileHeaderBytes;
+    int64_t width = 0;
+    int64_t height = 0;
+    uint32_t compression = CompressionRgb;
+    uint32_t paletteUsed = 0;
+    int paletteEntryBytes = 4;
+    if (headerBytes == 12) { // the OS/2 core header: 16-bit sizes, 3-byte palette entries
+        width = readU16(file, h + 4);
+        height = readU16(file, h + 6);
+        bmp.bitCount_ = readU16(file, h + 10);
+        paletteEntryBytes = 3;
+    } else {
+        if (headerBytes < 40)
+            return std::nullopt;
+        width = int32_t(readU32(file, h + 4));
+        height = int32_t(readU32(file, h + 8));
+        bmp.bitCount_ = readU16(file, h + 14);
+        compression = readU32(file, h + 16);
+        paletteUsed = readU32(file, h + 32);
+    }
+    bmp.topDown_ = height < 0;
+    height = height < 0 ? -height : height;
+    if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide ||
+        width * height > MaxPixels)
+        return std::nullopt;
+    bmp.width_ = int(width);
+    bmp.height_ = int(height);
+
+    const int bits = bmp.bitCount_;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return std::nullopt;
+    qsizetype tablesAt = h + headerBytes;
+    if (compression == CompressionBitFields || compression == CompressionAlphaBitFields) {
+        if (bits != 16 && bits != 32)
+            return std::nullopt;
+        // Masks follow a 40-byte header; larger headers carry them inside.
+        const qsizetype masksAt = h + 40;
+        if (masksAt + 12 > size)
+            return std::nullopt;
+        for (int c = 0; c < 3; ++c)
+            bmp.channels_[size_t(c)] = channelOf(readU32(file, masksAt + 4 * c));
+        if (headerBytes == 40)
+            tablesAt += compression == CompressionAlphaBitFields ? 16 : 12;
+    } else if (compression != CompressionRgb) {
+        return std::nullopt;
+    } else if (bits == 16) {
+        bmp.channels_ = {channelOf(0x7C00), channelOf(0x03E0), channelOf(0x001F)};
+    } else if (bits >= 24) {
+        bmp.channels_ = {channelOf(0xFF0000), channelOf(0xFF00), channelOf(0xFF)};
+    }
+
+    if (bits <= 8) {
+        const uint32_t full = 1u << bits;
+        const uint32_t entries = paletteUsed == 0 || paletteUsed > full ? full : paletteUsed;
+        if (tablesAt + qsizetype(entries) * paletteEntryBytes > size)
+            return std::nullopt;
+        bmp.palette_.resize(full, 0);
+        for (uint32_t i = 0; i < entries; ++i) {
+            const qsizetype at = tablesAt + qsizetype(i) * paletteEntryBytes;
+            bmp.palette_[i] =
+                colorRef(uint8_t(file[at + 2]), uint8_t(file[at + 1]), uint8_t(file[at]));
+        }
+    }
+
+    bmp.stride_ = qsizetype((width * bits + 31) / 32 * 4);
+    const qsizetype lastRowBytes = qsizetype((width * bits + 7) / 8);
+    if (pixelOffset < FileHeaderBytes || qsizetype(pixelOffset) > size ||
+        (size - pixelOffset) < bmp.stride_ * (height - 1) + lastRowBytes)
+        return std::nullopt;
+    bmp.pixelOffset_ = pixelOffset;
+    bmp.file_ = std::move(file);
+    return bmp;
+}
+
+uint32_t WindowsBitmap::rawPixel(int x, int y) const {
+    const int row = topDown_ ? y : height_ - 1 - y;
+    const auto* line =
+        reinterpret_cast<const uint8_t*>(file_.constData()) + pixelOffset_ + row * stride_;
+    switch (bitCount_) {
+    case 1:
+        return line[x >> 3] >> (7 - (x & 7)) & 1u;
+    case 4:
+        return x & 1 ? line[x >> 1] & 0x0Fu : uint32_t(line[x >> 1] >> 4);
+    case 8:
+        return line[x];
+    case 16:
+        return uint32_t(line[2 * x] | line[2 * x + 1] << 8);
+    case 24:
+        return uint32_t(line[3 * x] | line[3 * x + 1] << 8 | line[3 * x + 2] << 16);
+    default:
+        return uint32_t(line[4 * x]) | uint32_t(line[4 * x + 1]) << 8 |
+               uint32_t(line[4 * x + 2]) << 16 | uint32_t(line[4 * x + 3]) << 24;
+    }
+}
+
+std::array<uint32_t, 3> WindowsBitmap::storedChannels(int x, int y) const {
+    const uint32_t raw = rawPixel(x, y);
+    std::array<uint32_t, 3> rgb{};
+    for (size_t c = 0; c < 3; ++c)
+        rgb[c] = (raw & channels_[c].mask) >> channels_[c].shift;
+    return rgb;
+}
+
+QImage WindowsBitmap::toImage() const {
+    QImage image(width_, height_, QImage::Format_RGB888);
+    for (int y = 0; y < height_; ++y) {
+        uchar* out = image.scanLine(y);
+        for (int x = 0; x < width_; ++x, out += 3) {
+            if (bitCount_ <= 8) {
+                const uint32_t c = palette_[rawPixel(x, y)];
+                out[0] = uchar(colorRefRed(c));
+                out[1] = uchar(colorRefGreen(c));
+                out[2] = uchar(colorRefBlue(c));
+                continue;
+            }
+            const auto rgb = storedChannels(x, y);
+            for (size_t c = 0; c < 3; ++c)
+                out[c] = uchar(to8Bits(rgb[c], channels_[c].bits));
+        }
+    }
+    return image;
+}
+
+bool WindowsBitmap::holdsColour(int x, int y, uint32_t key) const {
+    if (bitCount_ <= 8)
+        return (palette_[rawPixel(x, y)] & 0xFFFFFF) == (key & 0xFFFFFF);
+    const auto rgb = storedChannels(x, y);
+    const int keyRgb[3] = {colorRefRed(key), colorRefGreen(key), colorRefBlue(key)};
+    for (size_t c = 0; c < 3; ++c) {
+        const int bits = channels_[c].bits;
+        const uint32_t stored = bits >= 8 ? rgb[c] >> (bits - 8) : rgb[c];
+        const uint32_t wanted = bits >= 8 ? uint32_t(keyRgb[c]) : uint32_t(keyRgb[c]) >> (8 - bits);
+        if (stored != wanted)
+            return false;
+    }
+    return true;
+}
+
+} // namespace kovrant

@@ -1,0 +1,287 @@
+// Buttons driven through real mouse events on the page widget.
+#include "SkinPageFixture.h"
+#include "TestBitmap.h"
+
+#include <QTest>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+namespace kovrant {
+namespace {
+
+using test::SkinPageFixture;
+using F = SkinPageFixture;
+
+class SkinButtons : public ::testing::Test {
+protected:
+    TSkin* open(const QByteArray& buttons) {
+        f.writeDefinition("page.ini", buttons);
+        return f.open("page.ini");
+    }
+    F f;
+};
+
+TEST_F(SkinButtons, ClickNeedsPressAndReleaseOverTheButton) {
+    TSkin* page = open("a=Btn,10,10,50,20\n");
+    ASSERT_TRUE(page);
+    page->SetDraggable(false);
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(30, 20));
+    EXPECT_EQ(f.clicks, std::vector<QString>{"Btn"});
+
+    // Off and back on before the release: still one click.
+    f.clicks.clear();
+    QTest::mousePress(page, Qt::LeftButton, {}, QPoint(30, 20));
+    EXPECT_EQ(f.pixel(30, 20), F::DownColour);
+    QTest::mouseMove(page, QPoint(150, 150));
+    EXPECT_EQ(f.pixel(30, 20), F::NormalColour);
+    QTest::mouseMove(page, QPoint(31, 21));
+    QTest::mouseRelease(page, Qt::LeftButton, {}, QPoint(31, 21));
+    EXPECT_EQ(f.clicks, std::vector<QString>{"Btn"});
+    EXPECT_EQ(f.pixel(30, 20), F::OverColour);
+
+    // Released elsewhere: none.
+    f.clicks.clear();
+    QTest::mousePress(page, Qt::LeftButton, {}, QPoint(30, 20));
+    QTest::mouseMove(page, QPoint(150, 150));
+    QTest::mouseRelease(page, Qt::LeftButton, {}, QPoint(150, 150));
+    EXPECT_TRUE(f.clicks.empty());
+    EXPECT_FALSE(page->IsHot("Btn"));
+}
+
+TEST_F(SkinButtons, DisabledAndHiddenButtonsGiveNoClick) {
+    TSkin* page = open("a=Off,10,10,50,20\nb=Gone,100,10,50,20\n");
+    ASSERT_TRUE(page);
+    page->SetEnabled("Off", false);
+    page->SetVisible("Gone", false);
+    EXPECT_EQ(f.pixel(30, 20), F::DisableColour);
+    EXPECT_EQ(f.pixel(120, 20), F::HideColour);
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(30, 20));
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(120, 20));
+    EXPECT_TRUE(f.clicks.empty());
+    page->SetEnabled("Unknown", false); // unknown names do nothing
+    EXPECT_FALSE(page->IsChecked("Unknown"));
+}
+
+TEST_F(SkinButtons, DraggingTheBackgroundMovesTheWindowAndClicksNothing) {
+    TSkin* page = open("a=Btn,10,10,50,20\n");
+    ASSERT_TRUE(page);
+    int moved = 0;
+    QObject::connect(page, &TSkin::windowMoved, [&] { ++moved; });
+    const QPoint before = f.form.pos();
+    QTest::mousePress(page, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(page, QPoint(30, 20));
+    QTest::mouseRelease(page, Qt::LeftButton, {}, QPoint(30, 20));
+    EXPECT_TRUE(f.clicks.empty());
+    EXPECT_EQ(f.form.pos() - before, QPoint(-70, -80));
+    EXPECT_EQ(moved, 1);
+}
+
+TEST_F(SkinButtons, OneShotButtonIsDisabledDuringItsCallback) {
+    TSkin* page = open("a=Go,ONCE,10,10,50,20\n");
+    ASSERT_TRUE(page);
+    bool activeInside = true;
+    uint32_t shownInside = 0;
+    int depthInside = 0;
+    f.page->disconnect();
+    TSkin::Callback callback = [&](TSkin& p, TSkinButton* b) {
+        activeInside = b->isActive();
+        shownInside = f.pixel(30, 20);
+        depthInside = TSkin::CallbackDepth();
+        f.clicks.push_back(b->name());
+        (void)p;
+    };
+    f.onClick = callback;
+    page = f.open("page.ini");
+    ASSERT_TRUE(page);
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(30, 20));
+    ASSERT_EQ(f.clicks.size(), 1u);
+    EXPECT_FALSE(activeInside);
+    EXPECT_EQ(shownInside, F::DisableColour);
+    EXPECT_EQ(depthInside, 1);
+    EXPECT_EQ(TSkin::CallbackDepth(), 0);
+    EXPECT_TRUE(page->FindButton("Go")->isActive());
+    EXPECT_EQ(f.pixel(30, 20), F::OverColour);
+}
+
+TEST_F(SkinButtons, RadioGroupKeepsOneCheckedAndIgnoresTheCheckedOne) {
+    TSkin* page = open("a=One,10,10,40,20\nb=Two,60,10,40,20\nc=Free,110,10,40,20\n");
+    ASSERT_TRUE(page);
+    page->MakeToggle(QStringList{"One", "Two"}, 3);
+    page->MakeToggle("Free");
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(70, 20));
+    EXPECT_FALSE(page->IsChecked("One"));
+    EXPECT_TRUE(page->IsChecked("Two"));
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(70, 20));
+    EXPECT_TRUE(page->IsChecked("Two"));
+    EXPECT_EQ(f.clicks, (std::vector<QString>{"One", "Two"}));
+
+    QTest::mouseMove(page, QPoint(200, 150));
+    page->SetChecked("One", true);
+    EXPECT_FALSE(page->IsChecked("Two"));
+    EXPECT_EQ(f.pixel(20, 20), F::DownColour);
+    EXPECT_EQ(f.pixel(70, 20), F::NormalColour);
+
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(120, 20));
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(120, 20));
+    EXPECT_FALSE(page->IsChecked("Free"));
+    EXPECT_TRUE(page->IsChecked("One"));
+    EXPECT_EQ(f.clicks.size(), 4u);
+}
+
+class SkinSlider : public SkinButtons {
+protected:
+    TSkin* openSlider() {
+        test::saveSolidBitmap(f.path("scroll_arrow_up.bmp"), 10, 12, colorRef(0, 0, 0));
+        TSkin* page = open("a=Track,20,50,110,20\n");
+        if (page) {
+            page->MakeSlider("Track", 0, 2, 0);
+            f.onClick = {};
+        }
+        return page;
+    }
+};
+
+TEST_F(SkinSlider, MapsValuesToThumbPositionsBothWays) {
+    TSkin* page = openSlider();
+    ASSERT_TRUE(page);
+    for (const bool reversed : {false, true}) {
+        page->MakeSlider("Track", 0, 2, 0, reversed);
+        for (int value = 0; value <= 2; ++value) {
+            page->SetSliderValue("Track", value);
+            const int expected = reversed ? 100 - 50 * value : 50 * value;
+            EXPECT_EQ(page->FindButton("Track")->thumbRect().left - 20, expected)
+                << reversed << value;
+        }
+    }
+}
+
+TEST_F(SkinSlider, ClicksAtBothEndsAndDragsDeliverValues) {
+    TSkin* page = openSlider();
+    ASSERT_TRUE(page);
+    std::vector<int> values;
+    f.page.reset();
+    f.onClick = [&](TSkin&, TSkinButton* b) { values.push_back(b->sliderValue()); };
+    page = f.open("page.ini");
+    page->MakeSlider("Track", 0, 2, 1);
+
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(129, 60));
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(20, 60));
+    // The same value again gives no click.
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(21, 60));
+    EXPECT_EQ(values, (std::vector<int>{2, 0}));
+    EXPECT_EQ(page->FindButton("Track")->thumbRect().left, 20);
+
+    values.clear();
+    QTest::mousePress(page, Qt::LeftButton, {}, QPoint(25, 60));
+    QTest::mouseMove(page, QPoint(75, 60));
+    QTest::mouseMove(page, QPoint(300, 90));
+    QTest::mouseRelease(page, Qt::LeftButton, {}, QPoint(300, 90));
+    EXPECT_EQ(values, (std::vector<int>{1, 2}));
+    EXPECT_EQ(page->FindButton("Track")->thumbRect().left, 120);
+}
+
+TEST_F(SkinButtons, SpinStepsWithinItsRange) {
+    TSkin* page = open("a=Count,10,10,60,20\n");
+    ASSERT_TRUE(page);
+    page->MakeSpin("Count", 1, 5, 5);
+    std::vector<int> values;
+    f.page.reset();
+    f.onClick = [&](TSkin&, TSkinButton* b) { values.push_back(b->spinValue()); };
+    page = f.open("page.ini");
+    page->MakeSpin("Count", 1, 5, 5);
+    EXPECT_EQ(page->FindButton("Count")->caption(), "5");
+
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(65, 12)); // increment: at maximum
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(65, 27)); // decrement
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(20, 20)); // value area
+    EXPECT_EQ(values, (std::vector<int>{4, 4}));
+    EXPECT_TRUE(page->FindButton("Count")->valueAreaHit());
+    EXPECT_EQ(page->FindButton("Count")->caption(), "4");
+}
+
+TEST_F(SkinButtons, PercentBarCoversItsShareFromTheRightImage) {
+    TSkin* page = open("a=Bar,10,10,100,20\n");
+    ASSERT_TRUE(page);
+    page->MakePercent("Bar", 0, 100, 33, true, false, 50);
+    EXPECT_EQ(page->FindButton("Bar")->caption(), "33%");
+    EXPECT_EQ(f.pixel(12, 12), F::DownColour);
+    EXPECT_EQ(f.pixel(42, 12), F::DownColour);
+    EXPECT_EQ(f.pixel(43, 12), F::NormalColour);
+    page->SetPercentValue("Bar", 80);
+    EXPECT_EQ(f.pixel(12, 12), F::OverColour);
+    page->SetPercentValue("Bar", -3);
+    EXPECT_EQ(page->FindButton("Bar")->caption(), "?");
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(f.clicks.empty());
+}
+
+TEST_F(SkinButtons, TintPaintsDarkPixelsByOpacity) {
+    f.writeDefinition("page.ini", "a=Tint,10,10,20,20\n");
+    test::TestBitmap normal{F::PageWidth, F::PageHeight};
+    normal.pixel = [](int x, int) { return x < 20 ? colorRef(20, 20, 20) : F::NormalColour; };
+    normal.save(f.path("normal.bmp"));
+    TSkin* page = f.open("page.ini");
+    ASSERT_TRUE(page);
+    page->MakeTint("Tint", 255);
+    page->SetColour("Tint", colorRef(255, 128, 0), 255);
+    EXPECT_EQ(f.pixel(15, 15), colorRef(255, 128, 0));
+    EXPECT_EQ(f.pixel(25, 15), F::NormalColour);
+    page->SetColour("Tint", colorRef(255, 128, 0), 0);
+    EXPECT_EQ(f.pixel(15, 15), colorRef(20, 20, 20));
+}
+
+TEST_F(SkinButtons, SwatchFillsItsTextRectangle) {
+    TSkin* page = open("a=Swatch,10,10,60,20\n");
+    ASSERT_TRUE(page);
+    page->MakeSwatch("Swatch");
+    page->SetColour("Swatch", colorRef(1, 2, 3));
+    EXPECT_EQ(f.pixel(40, 20), colorRef(1, 2, 3));
+    page->SetRainbow("Swatch", true);
+    EXPECT_EQ(f.pixel(10, 20), colorRef(255, 0, 0));
+    page->SetColour("Swatch", TSkinButton::NoFill);
+    EXPECT_EQ(f.pixel(40, 20), F::NormalColour);
+}
+
+TEST_F(SkinButtons, LongCaptionIsElidedAndShownInABalloon) {
+    TSkin* page = open("a=Label,10,10,40,20\n");
+    ASSERT_TRUE(page);
+    const QString text = QStringLiteral("A caption far too long for forty pixels");
+    page->SetCaption("Label", text);
+    EXPECT_FALSE(page->FindButton("Label")->captionFits());
+    QTest::mouseMove(page, QPoint(30, 20));
+    EXPECT_EQ(QToolTip::text(), text);
+    QTest::mouseMove(page, QPoint(200, 150));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+}
+
+TEST_F(SkinButtons, SelectionRectangleChecksCoveredButtons) {
+    TSkin* page = open("a=K1,10,10,20,20\nb=K2,40,10,20,20\nc=K3,200,10,20,20\n");
+    ASSERT_TRUE(page);
+    page->SetSelectionMode(true);
+    page->SetChecked("K3", true);
+    QTest::mousePress(page, Qt::LeftButton, {}, QPoint(5, 100));
+    QTest::mouseMove(page, QPoint(70, 5));
+    QTest::mouseRelease(page, Qt::LeftButton, {}, QPoint(70, 5));
+    EXPECT_TRUE(page->IsChecked("K1"));
+    EXPECT_TRUE(page->IsChecked("K2"));
+    EXPECT_FALSE(page->IsChecked("K3"));
+    EXPECT_EQ(f.clicks, std::vector<QString>{"<selection>"});
+}
+
+TEST_F(SkinButtons, InvokeClickAndResetHover) {
+    TSkin* page = open("a=Btn,10,10,50,20\n");
+    ASSERT_TRUE(page);
+    page->InvokeClick("Btn");
+    page->InvokeClick("Nobody");
+    EXPECT_EQ(f.clicks, std::vector<QString>{"Btn"});
+    QTest::mouseMove(page, QPoint(30, 20));
+    EXPECT_EQ(f.pixel(30, 20), F::OverColour);
+    page->ResetHover();
+    EXPECT_FALSE(page->IsHot("Btn"));
+    EXPECT_EQ(f.pixel(30, 20), F::NormalColour);
+}
+
+} // namespace
+} // namespace kovrant
