@@ -1,10 +1,14 @@
 #include "language/LanguageTables.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace kovrant {
 namespace {
@@ -38,10 +42,69 @@ const TableHead kHeads[] = {
     {EngUk, "EN-UK", "English(UK)", "Exo 2 Semi Bold", "Exo 2 Semi Bold"},
 };
 
+constexpr int kFirstText = 5;
+
+// The lines of a file in the language folder that are neither empty nor comments; a missing
+// file has none, so deleting a list that became empty is the same as emptying it.
+QStringList listLines(const QString& name) {
+    QFile file(QStringLiteral(KOVRANT_LANG_DIR "/") + name);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty() && !trimmed.startsWith('#'))
+            lines << trimmed;
+    }
+    return lines;
+}
+
+std::set<QString> untranslatedCodes() {
+    const QStringList lines = listLines(QStringLiteral("UNTRANSLATED"));
+    return {lines.begin(), lines.end()};
+}
+
+// A kept-English list names the rows whose English text is also the right text in the
+// language, each with the reason. Lines that are not "<row> <reason>" come back in
+// malformed, so a typo cannot silently drop a row from the list.
+struct KeptEnglish {
+    std::map<int, QString> reasons;
+    QStringList malformed;
+};
+
+KeptEnglish keptEnglish(const QString& code) {
+    KeptEnglish kept;
+    static const QRegularExpression line(QStringLiteral("^(\\d+)\\s+(\\S.*)$"));
+    for (const QString& text : listLines(QStringLiteral("kept-english/%1.txt").arg(code))) {
+        const QRegularExpressionMatch match = line.match(text);
+        const int row = match.hasMatch() ? match.captured(1).toInt() : -1;
+        if (row < kFirstText || row >= LanguageTables::kRowCount ||
+            !kept.reasons.emplace(row, match.captured(2)).second)
+            kept.malformed << text;
+    }
+    return kept;
+}
+
+std::string where(int language, int row) {
+    return std::string(kLanguages[language].code) + " row " + std::to_string(row);
+}
+
 class LanguageTablesTest : public ::testing::Test {
 protected:
     static const QStringList& rows(int language) { return tables().table(language); }
-    static QStringList texts(int language) { return rows(language).mid(5); }
+    static QStringList texts(int language) { return rows(language).mid(kFirstText); }
+
+    // Tables that claim a translation: neither English by nature nor listed as untranslated.
+    static std::vector<int> translatedLanguages() {
+        const std::set<QString> untranslated = untranslatedCodes();
+        std::vector<int> languages;
+        for (int language = 0; language < kLanguageCount; ++language) {
+            if (language != English && language != EngUk &&
+                untranslated.count(languageCode(language)) == 0)
+                languages.push_back(language);
+        }
+        return languages;
+    }
 
 private:
     static const LanguageTables& tables() {
@@ -91,14 +154,7 @@ TEST_F(LanguageTablesTest, EnglishTextsKeepQuotesAndTrailingBlanks) {
 // A table listed as untranslated must still be English, and a table that is still
 // English must be listed, so no table passes for a translation it does not have.
 TEST_F(LanguageTablesTest, UntranslatedListNamesExactlyTheTablesStillInEnglish) {
-    QFile file(QStringLiteral(KOVRANT_LANG_DIR "/UNTRANSLATED"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    std::set<QString> listed;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
-        if (!line.isEmpty() && !line.startsWith('#'))
-            listed.insert(line.trimmed());
-    }
-
+    std::set<QString> listed = untranslatedCodes();
     for (int language = 0; language < kLanguageCount; ++language) {
         if (language == English)
             continue;
@@ -107,6 +163,57 @@ TEST_F(LanguageTablesTest, UntranslatedListNamesExactlyTheTablesStillInEnglish) 
         listed.erase(code);
     }
     EXPECT_TRUE(listed.empty()) << "unknown code " << listed.begin()->toStdString();
+}
+
+// Copying an English text into a translation looks finished in a diff, so a translated table
+// may keep a row in English only where its kept-English list says why.
+TEST_F(LanguageTablesTest, TranslatedRowsDifferFromEnglishUnlessKeptWithAReason) {
+    const QStringList& english = rows(English);
+    for (const int language : translatedLanguages()) {
+        const QString code = languageCode(language);
+        ASSERT_EQ(rows(language).size(), LanguageTables::kRowCount) << code.toStdString();
+        const KeptEnglish kept = keptEnglish(code);
+        EXPECT_TRUE(kept.malformed.isEmpty())
+            << code.toStdString() << " kept-English lines without a text row and a reason, or "
+            << "repeated: " << kept.malformed.join(QStringLiteral(" | ")).toStdString();
+        for (int row = kFirstText; row < LanguageTables::kRowCount; ++row) {
+            if (kept.reasons.count(row) == 1)
+                EXPECT_EQ(rows(language)[row], english[row])
+                    << where(language, row) << " is kept English but is not the English text";
+            else
+                EXPECT_NE(rows(language)[row], english[row])
+                    << where(language, row) << " is still English: \"" << english[row].toStdString()
+                    << "\"";
+        }
+    }
+}
+
+// The program fills placeholders and joins texts to what follows them (a key name after
+// "Press "), so every row must keep the English row's placeholders in order and its
+// trailing blank, and must show something.
+TEST_F(LanguageTablesTest, RowsKeepTheEnglishPlaceholdersAndTrailingBlanks) {
+    static const QRegularExpression placeholder(QStringLiteral("%[ds]"));
+    const auto placeholders = [](const QString& text) {
+        QStringList found;
+        for (const QRegularExpressionMatch& match : placeholder.globalMatch(text))
+            found << match.captured();
+        return found;
+    };
+    const QStringList& english = rows(English);
+    for (int language = 0; language < kLanguageCount; ++language) {
+        if (language == English)
+            continue;
+        ASSERT_EQ(rows(language).size(), LanguageTables::kRowCount)
+            << languageCode(language).toStdString();
+        for (int row = kFirstText; row < LanguageTables::kRowCount; ++row) {
+            const QString& text = rows(language)[row];
+            EXPECT_FALSE(text.trimmed().isEmpty()) << where(language, row) << " is empty";
+            EXPECT_EQ(placeholders(text), placeholders(english[row]))
+                << where(language, row) << ": " << text.toStdString();
+            EXPECT_EQ(text.endsWith(' '), english[row].endsWith(' '))
+                << where(language, row) << " trailing blank: \"" << text.toStdString() << "\"";
+        }
+    }
 }
 
 TEST(LanguageCodeTest, IndexOutsideTheTableIsEnglish) {
