@@ -177,13 +177,14 @@ TEST_F(LanguageTablesTest, TranslatedRowsDifferFromEnglishUnlessKeptWithAReason)
             << code.toStdString() << " kept-English lines without a text row and a reason, or "
             << "repeated: " << kept.malformed.join(QStringLiteral(" | ")).toStdString();
         for (int row = kFirstText; row < LanguageTables::kRowCount; ++row) {
+            const QString& text = rows(language)[row];
             if (kept.reasons.count(row) == 1)
-                EXPECT_EQ(rows(language)[row], english[row])
-                    << where(language, row) << " is kept English but is not the English text";
+                EXPECT_TRUE(text == english[row])
+                    << where(language, row) << " is kept English but reads \"" << text.toStdString()
+                    << "\" instead of \"" << english[row].toStdString() << "\"";
             else
-                EXPECT_NE(rows(language)[row], english[row])
-                    << where(language, row) << " is still English: \"" << english[row].toStdString()
-                    << "\"";
+                EXPECT_TRUE(text != english[row]) << where(language, row) << " is still English: \""
+                                                  << text.toStdString() << "\"";
         }
     }
 }
@@ -197,7 +198,7 @@ TEST_F(LanguageTablesTest, RowsKeepTheEnglishPlaceholdersAndTrailingBlanks) {
         QStringList found;
         for (const QRegularExpressionMatch& match : placeholder.globalMatch(text))
             found << match.captured();
-        return found;
+        return found.join(' ').toStdString();
     };
     const QStringList& english = rows(English);
     for (int language = 0; language < kLanguageCount; ++language) {
