@@ -78,16 +78,25 @@ Element area(const QString& name, QRect rect) {
     return make(name, Look::Area, rect);
 }
 
+std::vector<Picture> faceVariants(const QString& base, QSize size,
+                                  const std::function<void(QPainter&, QSize, State)>& draw) {
+    std::vector<Picture> pictures;
+    for (const auto& [state, suffix] :
+         {std::pair{State::Normal, "_normal.bmp"}, std::pair{State::Over, "_over.bmp"},
+          std::pair{State::Down, "_down.bmp"}}) {
+        pictures.push_back(
+            {base + QLatin1String(suffix), size,
+             [draw, state](QPainter& painter, QSize at) { draw(painter, at, state); }});
+    }
+    return pictures;
+}
+
 std::vector<Element> series(const QString& prefix, int count, QRect first, QPoint step,
                             const std::function<Element(const QString&, QRect)>& make) {
     std::vector<Element> elements;
     for (int i = 0; i < count; ++i)
         elements.push_back(make(prefix + QString::number(i + 1), first.translated(step * i)));
     return elements;
-}
-
-void append(std::vector<Element>& to, std::vector<Element> more) {
-    to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
 QRect textRect(const Element& element) {

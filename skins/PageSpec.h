@@ -117,10 +117,18 @@ Element percent(const QString& name, QRect rect);
 Element field(const QString& name, QRect rect);
 Element area(const QString& name, QRect rect);
 
+// A face file in the three variants the page code applies: base + "_normal.bmp", "_over.bmp"
+// and "_down.bmp", drawn at the size of the element it dresses.
+std::vector<Picture> faceVariants(const QString& base, QSize size,
+                                  const std::function<void(QPainter&, QSize, State)>& draw);
+
 // Elements named prefix + 1 .. prefix + count, laid out from first by step.
 std::vector<Element> series(const QString& prefix, int count, QRect first, QPoint step,
                             const std::function<Element(const QString&, QRect)>& make);
-void append(std::vector<Element>& to, std::vector<Element> more);
+template <typename T>
+void append(std::vector<T>& to, std::vector<T> more) {
+    to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
 
 // Where the element's caption (or colour) goes; the definition line carries it when it
 // differs from the rectangle.

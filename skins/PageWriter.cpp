@@ -54,7 +54,7 @@ QString definitionLine(const Element& element) {
         element.name + QLatin1Char(',') + element.option +
         QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     const QRect text = textRect(element);
-    if (text != r) {
+    if (text != r && !text.isEmpty()) {
         line += QStringLiteral(",%1,%2,%3,%4")
                     .arg(text.x())
                     .arg(text.y())

@@ -60,11 +60,6 @@ Page colourPage(const QString& definition, int height, int closeY) {
     return page;
 }
 
-struct Variant {
-    State state;
-    const char* file;
-};
-
 } // namespace
 
 Page colourChoicePage() {
@@ -89,16 +84,13 @@ Page colourExChoicePage() {
                label("Play Time Caption1", {272, 516, 80, 22}, row(298)),
            });
     // The play-time field's own faces, applied over its rectangle from their top-left.
-    for (const Variant& variant : {Variant{State::Normal, "colorEx_choice_UD_normal.bmp"},
-                                   Variant{State::Over, "colorEx_choice_UD_over.bmp"},
-                                   Variant{State::Down, "colorEx_choice_UD_down.bmp"}}) {
-        page.pictures.push_back(
-            {QLatin1String(variant.file), kPlayTime.size(),
-             [variant](QPainter& painter, QSize size) {
-                 paintElement(painter, spin("Play Time UpDownBox", QRect(QPoint(0, 0), size)),
-                              variant.state);
-             }});
-    }
+    append(page.pictures,
+           faceVariants("colorEx_choice_UD", kPlayTime.size(),
+                        [](QPainter& painter, QSize size, State state) {
+                            paintElement(painter,
+                                         spin("Play Time UpDownBox", QRect(QPoint(0, 0), size)),
+                                         state);
+                        }));
     return page;
 }
 

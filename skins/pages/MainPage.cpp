@@ -31,14 +31,6 @@ const TabLayout kTabLayouts[] = {
       "Profile Select", "Profile Management"}},
 };
 
-struct Variant {
-    State state;
-    const char* suffix;
-};
-
-constexpr Variant kVariants[] = {
-    {State::Normal, "_normal"}, {State::Over, "_over"}, {State::Down, "_down"}};
-
 void paintFrame(QPainter& painter, QSize size) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -56,30 +48,31 @@ void paintFrame(QPainter& painter, QSize size) {
     painter.restore();
 }
 
-Picture tabAreaArt(const Page& page, const TabLayout& layout, const Variant& variant) {
-    return Picture{
-        QLatin1String(layout.file) + QLatin1String(variant.suffix) + QStringLiteral(".bmp"),
-        kTabArea.size(), [page, layout, variant](QPainter& painter, QSize) {
-            const QImage whole = renderState(page, variant.state, [&](const Element& element) {
-                return layout.shown.contains(element.name);
-            });
-            painter.drawImage(0, 0, whole.copy(kTabArea));
-        }};
+std::vector<Picture> tabAreaArt(const Page& page, const TabLayout& layout) {
+    return faceVariants(QLatin1String(layout.file), kTabArea.size(),
+                        [page, layout](QPainter& painter, QSize, State state) {
+                            const QImage whole = renderState(page, state, [&](const Element& e) {
+                                return layout.shown.contains(e.name);
+                            });
+                            painter.drawImage(0, 0, whole.copy(kTabArea));
+                        });
 }
 
-Picture updateToolArt(const char* file, bool available, const Variant& variant) {
-    return Picture{QLatin1String(file) + QLatin1String(variant.suffix) + QStringLiteral(".bmp"),
-                   kUpdateTool.size(), [available, variant](QPainter& painter, QSize size) {
-                       Element face = button("Update Tool", QRect(QPoint(0, 0), size), sample("9"),
-                                             Glyph::Update);
-                       paintElement(painter, face, variant.state);
-                       if (available) {
-                           painter.setRenderHint(QPainter::Antialiasing);
-                           painter.setPen(Qt::NoPen);
-                           painter.setBrush(theme::kDanger);
-                           painter.drawEllipse(QPointF(size.width() - 9, 8), 4, 4);
-                       }
-                   }};
+// The plain face says there is nothing to fetch; the "-1" face carries a badge.
+std::vector<Picture> updateToolArt(const QString& base, bool available) {
+    return faceVariants(base, kUpdateTool.size(),
+                        [available](QPainter& painter, QSize size, State state) {
+                            paintElement(painter,
+                                         button("Update Tool", QRect(QPoint(0, 0), size),
+                                                sample("9"), Glyph::Update),
+                                         state);
+                            if (available) {
+                                painter.setRenderHint(QPainter::Antialiasing);
+                                painter.setPen(Qt::NoPen);
+                                painter.setBrush(theme::kDanger);
+                                painter.drawEllipse(QPointF(size.width() - 9, 8), 4, 4);
+                            }
+                        });
 }
 
 } // namespace
@@ -134,14 +127,12 @@ Page mainPage() {
         button("Apply", {814, 592, 62, 30}, row(81, 10, true)),
         button("Cancel", {880, 592, 64, 30}, row(82, 10, true)),
     };
-    for (const TabLayout& layout : kTabLayouts) {
-        for (const Variant& variant : kVariants)
-            page.pictures.push_back(tabAreaArt(page, layout, variant));
-    }
-    for (const Variant& variant : kVariants) {
-        page.pictures.push_back(updateToolArt("Main_UpdateToolButton", false, variant));
-        page.pictures.push_back(updateToolArt("Main_UpdateToolButton-1", true, variant));
-    }
+    std::vector<Picture> pictures;
+    for (const TabLayout& layout : kTabLayouts)
+        append(pictures, tabAreaArt(page, layout));
+    append(pictures, updateToolArt("Main_UpdateToolButton", false));
+    append(pictures, updateToolArt("Main_UpdateToolButton-1", true));
+    page.pictures = std::move(pictures);
     return page;
 }
 

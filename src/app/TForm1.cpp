@@ -7,6 +7,7 @@
 #include "ShellLog.h"
 #include "TClassDevice.h"
 #include "TransferClock.h"
+#include "dialogs/TFormHint.h"
 #include "hid/HidController.h"
 #include "instance/InstanceChannel.h"
 #include "instance/InstanceLock.h"
@@ -334,7 +335,8 @@ void TForm1::showDevicePage(int) {}
 void TForm1::resetPointerState() {}
 
 void TForm1::showOsNotSupported(int categoryTextRow) {
-    QMessageBox::warning(this, language_->Text(categoryTextRow), language_->Text(279));
+    ShowMessageBox(DialogHost{this, *language_, skinFolder_}, QStringLiteral("skin_message.ini"),
+                   language_->Text(279), language_->Text(categoryTextRow));
 }
 
 void TForm1::showPlainMessage(const QString& text) {

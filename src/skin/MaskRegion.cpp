@@ -11,13 +11,16 @@ std::optional<QRegion> maskRegion(const QString& path, uint32_t keyColour) {
     // Runs come row by row, left to right, never overlapping: the banded order QRegion
     // keeps internally, so it takes them all at once instead of merging one by one.
     QList<QRect> runs;
+    std::vector<uint8_t> keyed;
+    const int width = bitmap->width();
     for (int y = 0; y < bitmap->height(); ++y) {
+        bitmap->holdsColourRow(y, keyColour, keyed);
         int x = 0;
-        while (x < bitmap->width()) {
-            while (x < bitmap->width() && bitmap->holdsColour(x, y, keyColour))
+        while (x < width) {
+            while (x < width && keyed[size_t(x)])
                 ++x;
             const int start = x;
-            while (x < bitmap->width() && !bitmap->holdsColour(x, y, keyColour))
+            while (x < width && !keyed[size_t(x)])
                 ++x;
             if (x > start)
                 runs.append(QRect(start, y, x - start, 1));

@@ -1,9 +1,11 @@
 #include "WindowsBitmap.h"
 
 #include "ColorRef.h"
-#include "storage/WholeFile.h"
+
+#include <QFile>
 
 #include <bit>
+#include <cstring>
 
 namespace kovrant {
 
@@ -41,10 +43,20 @@ WindowsBitmap::Channel WindowsBitmap::channelOf(uint32_t mask) {
 }
 
 std::optional<WindowsBitmap> WindowsBitmap::load(const QString& path) {
-    auto bytes = storage::readAtMost(path, MaxFileBytes);
-    if (!bytes)
+    // Start-up reads many large pictures one after the other. Reading each into the same
+    // buffer spares the fresh pages a new buffer costs every time (the bitmap shares the
+    // buffer only while it lives; a load while another bitmap lives takes a new one).
+    static thread_local QByteArray buffer;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return parse(std::move(*bytes));
+    const qint64 size = file.size();
+    if (size <= 0 || size > MaxFileBytes)
+        return std::nullopt;
+    buffer.resize(size);
+    if (file.read(buffer.data(), size) != size)
+        return std::nullopt;
+    return parse(buffer);
 }
 
 std::optional<WindowsBitmap> WindowsBitmap::parse(QByteArray file) {
@@ -131,10 +143,18 @@ std::optional<WindowsBitmap> WindowsBitmap::parse(QByteArray file) {
     return bmp;
 }
 
+bool WindowsBitmap::byteChannels() const {
+    return bitCount_ >= 24 && channels_[0].mask == 0xFF0000 && channels_[1].mask == 0xFF00 &&
+           channels_[2].mask == 0xFF;
+}
+
+const uint8_t* WindowsBitmap::row(int y) const {
+    const int stored = topDown_ ? y : height_ - 1 - y;
+    return reinterpret_cast<const uint8_t*>(file_.constData()) + pixelOffset_ + stored * stride_;
+}
+
 uint32_t WindowsBitmap::rawPixel(int x, int y) const {
-    const int row = topDown_ ? y : height_ - 1 - y;
-    const auto* line =
-        reinterpret_cast<const uint8_t*>(file_.constData()) + pixelOffset_ + row * stride_;
+    const uint8_t* line = row(y);
     switch (bitCount_) {
     case 1:
         return line[x >> 3] >> (7 - (x & 7)) & 1u;
@@ -160,10 +180,30 @@ std::array<uint32_t, 3> WindowsBitmap::storedChannels(int x, int y) const {
     return rgb;
 }
 
+// Skin pages are large and built at start-up, so the depths the skins use are converted a
+// row at a time; the rarer depths and bit-field layouts go pixel by pixel.
 QImage WindowsBitmap::toImage() const {
     QImage image(width_, height_, QImage::Format_RGB888);
+    if (bitCount_ == 24) {
+        // The file's rows are BGR: copy them whole and let Qt swap red and blue in place.
+        for (int y = 0; y < height_; ++y)
+            std::memcpy(image.scanLine(y), row(y), size_t(width_) * 3);
+        image.rgbSwap();
+        return image;
+    }
+    const bool bytes = byteChannels();
+    const int step = bitCount_ / 8;
     for (int y = 0; y < height_; ++y) {
         uchar* out = image.scanLine(y);
+        if (bytes) {
+            const uint8_t* in = row(y);
+            for (int x = 0; x < width_; ++x, in += step, out += 3) {
+                out[0] = in[2];
+                out[1] = in[1];
+                out[2] = in[0];
+            }
+            continue;
+        }
         for (int x = 0; x < width_; ++x, out += 3) {
             if (bitCount_ <= 8) {
                 const uint32_t c = palette_[rawPixel(x, y)];
@@ -193,6 +233,22 @@ bool WindowsBitmap::holdsColour(int x, int y, uint32_t key) const {
             return false;
     }
     return true;
+}
+
+void WindowsBitmap::holdsColourRow(int y, uint32_t key, std::vector<uint8_t>& out) const {
+    out.resize(size_t(width_));
+    if (!byteChannels()) {
+        for (int x = 0; x < width_; ++x)
+            out[size_t(x)] = holdsColour(x, y, key);
+        return;
+    }
+    const auto red = uint8_t(colorRefRed(key));
+    const auto green = uint8_t(colorRefGreen(key));
+    const auto blue = uint8_t(colorRefBlue(key));
+    const int step = bitCount_ / 8;
+    const uint8_t* in = row(y);
+    for (size_t x = 0; x < out.size(); ++x, in += step)
+        out[x] = in[0] == blue && in[1] == green && in[2] == red;
 }
 
 } // namespace kovrant

@@ -33,6 +33,8 @@ public:
     // Whether the pixel holds the colour (0x00BBGGRR) as the file would store it: through
     // the palette for indexed files, at the file's channel precision otherwise.
     bool holdsColour(int x, int y, uint32_t colorRef) const;
+    // holdsColour for every pixel of row y, into out (resized to the width).
+    void holdsColourRow(int y, uint32_t colorRef, std::vector<uint8_t>& out) const;
 
 private:
     struct Channel {
@@ -42,6 +44,9 @@ private:
     };
 
     WindowsBitmap() = default;
+    const uint8_t* row(int y) const;
+    // 24 or 32 bits with one byte per channel in the usual order: the fast paths.
+    bool byteChannels() const;
     uint32_t rawPixel(int x, int y) const;
     // The pixel's red, green and blue at the file's precision of each channel.
     std::array<uint32_t, 3> storedChannels(int x, int y) const;

@@ -110,6 +110,22 @@ protected:
     }
 };
 
+// The engine cuts a rectangle that reaches the page's last column or row and ignores a
+// text rectangle that leaves its button; either would move a caption off the place it
+// was measured for.
+TEST_F(GeneratedPages, RectanglesReachTheEngineAsWritten) {
+    for (const Loaded& page : loaded()) {
+        const QSize size = page.skin.image("Normal").size();
+        ASSERT_EQ(size, page.page.size) << page.page.definition.toStdString();
+        for (const SkinLine& line : page.skin.lines()) {
+            const std::string name = (page.page.definition + ": " + line.name).toStdString();
+            EXPECT_LT(line.rect.x() + line.rect.width(), size.width()) << name;
+            EXPECT_LT(line.rect.y() + line.rect.height(), size.height()) << name;
+            EXPECT_TRUE(line.rect.contains(line.textRect)) << name;
+        }
+    }
+}
+
 TEST_F(GeneratedPages, EveryStateAButtonTakesLooksDifferentFromNormal) {
     for (const Loaded& page : loaded()) {
         const QImage normal = page.skin.image("Normal");

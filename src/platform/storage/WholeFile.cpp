@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace kovrant::storage {
 
 std::optional<QByteArray> readExactly(const QString& path, qint64 size) {
@@ -21,7 +23,17 @@ std::optional<QByteArray> readAtMost(const QString& path, qint64 limit) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > limit)
         return std::nullopt;
-    QByteArray data = file.read(limit + 1);
+    // QIODevice::read(n) allocates n bytes up front, so ask for what the file says it
+    // holds and go on in small steps only when it holds more (files of /proc say 0).
+    QByteArray data;
+    qint64 want = std::min(file.size(), limit) + 1;
+    while (data.size() <= limit) {
+        const QByteArray chunk = file.read(std::min(want, limit + 1 - data.size()));
+        if (chunk.isEmpty())
+            break;
+        data += chunk;
+        want = 64 * 1024;
+    }
     if (data.size() > limit)
         return std::nullopt;
     return data;

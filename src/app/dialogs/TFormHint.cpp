@@ -1,0 +1,108 @@
+#include "TFormHint.h"
+
+#include "ColorRef.h"
+#include "OpenDialogCounter.h"
+#include "language/LanguageManager.h"
+
+#include <QTimer>
+
+namespace kovrant {
+
+namespace {
+
+constexpr int kWarningRow = 151;
+constexpr int kOkRow = 80;
+constexpr int kCancelRow = 82;
+constexpr uint32_t kWhite = colorRef(255, 255, 255);
+constexpr uint32_t kRed = colorRef(255, 0, 0);
+constexpr int kLeft = -1;
+constexpr int kCentred = 0;
+
+bool isOk(const QString& name) {
+    return name == QLatin1String("BUTTON_OK1") || name == QLatin1String("BUTTON_OK") ||
+           name == QLatin1String("Ok");
+}
+
+// "Cancle" is how older skins spell it.
+bool isCancel(const QString& name) {
+    for (const char* cancel : {"BUTTON_CANCEL", "BUTTON_EXIT", "Cancle", "Exit", "Cancel"})
+        if (name == QLatin1String(cancel))
+            return true;
+    return false;
+}
+
+} // namespace
+
+TFormHint::TFormHint(DialogHost host)
+    : QDialog(host.mainWindow, Qt::FramelessWindowHint | Qt::Dialog)
+    , host_(std::move(host)) {
+    setModal(true);
+}
+
+TFormHint::~TFormHint() = default;
+
+int TFormHint::ShowMessageBox(const QString& skinFile, const QString& message, const QString& title,
+                              const QString& message1) {
+    const OpenDialogScope open;
+    if (host_.mainWindow)
+        setFont(host_.mainWindow->font());
+
+    page_.reset();
+    page_ = TSkin::CreatePage(host_.skinFolder, skinFile, this,
+                              [this](TSkin&, TSkinButton* button) { onButton(button); });
+    if (!page_)
+        return Cancel;
+    page_->SetFontNameAndCharset(font().family(), 0, false);
+
+    resize(page_->size());
+    const QRect over = host_.mainWindow ? host_.mainWindow->frameGeometry() : QRect();
+    page_->ShowShaped(over.left(), over.top(), over.left() + over.width(),
+                      over.top() + over.height(), true, kWhite);
+
+    applyCaptions(message, title, message1);
+    page_->Redraw({}, true);
+    page_->Refresh(true);
+
+    QTimer::singleShot(0, this, &TFormHint::shown);
+    const int result = exec() == Ok ? Ok : Cancel;
+    page_.reset();
+    return result;
+}
+
+void TFormHint::applyCaptions(const QString& message, const QString& title,
+                              const QString& message1) {
+    const LanguageManager& language = host_.language;
+    const TextStyle titleStyle{18, TextStyle::Bold, kRed};
+    const TextStyle messageStyle{14, TextStyle::Bold, kWhite};
+    const TextStyle buttonStyle{10, TextStyle::Bold, kWhite};
+    constexpr bool wrap = true;
+
+    page_->SetCaptionStyle(QStringLiteral("Caption Title"),
+                           title.isEmpty() ? language.Text(kWarningRow) : title, kLeft, titleStyle,
+                           wrap);
+    page_->SetCaptionStyle(QStringLiteral("Caption Message"), message, kCentred, messageStyle,
+                           wrap);
+    page_->SetCaptionStyle(QStringLiteral("Caption Message1"), message1, kCentred, messageStyle,
+                           wrap);
+    for (const char* ok : {"BUTTON_OK1", "BUTTON_OK"})
+        page_->SetCaptionStyle(QLatin1String(ok), language.Text(kOkRow), kCentred, buttonStyle);
+    page_->SetCaptionStyle(QStringLiteral("BUTTON_CANCEL"), language.Text(kCancelRow), kCentred,
+                           buttonStyle);
+}
+
+void TFormHint::onButton(const TSkinButton* button) {
+    if (!button)
+        return;
+    if (isOk(button->name()))
+        done(Ok);
+    else if (isCancel(button->name()))
+        done(Cancel);
+}
+
+int ShowMessageBox(const DialogHost& host, const QString& skinFile, const QString& message,
+                   const QString& title, const QString& message1) {
+    TFormHint hint(host);
+    return hint.ShowMessageBox(skinFile, message, title, message1);
+}
+
+} // namespace kovrant
