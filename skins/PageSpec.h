@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -98,6 +99,9 @@ struct Page {
     std::vector<Element> elements = {};
     std::function<void(QPainter&, QSize)> backdrop = {}; // art under the elements
     std::vector<Picture> pictures = {};
+    // Elements the page code keeps hidden in the page's usual state (alternative layouts,
+    // firmware-update fields); screenshots leave them out.
+    QStringList hiddenAtRest = {};
 };
 
 // One-line builders for the page tables.

@@ -61,6 +61,7 @@ QImage shot(const QString& skins, const Page& page, const QStringList& rows, con
         return {};
     }
     skin->SetFontNameAndCharset(font, 0, false);
+    skin->SetVisible(page.hiddenAtRest, false);
     for (const QString& name : fillCaptions(*skin, page, rows))
         problems << page.definition + QStringLiteral(": caption of \"") + name +
                         QStringLiteral("\" does not fit");

@@ -103,9 +103,9 @@ Page mainPage() {
 
         area("Func Page Area", kTabArea),
         tab("Page1", {16, 144, 136, 40}, row(233, 10, true)),
-        tab("Page2", {156, 144, 136, 40}, row(233, 10, true)),
-        tab("Page3", {296, 144, 136, 40}, row(233, 10, true)),
-        tab("Page4", {436, 144, 136, 40}, row(233, 10, true)),
+        tab("Page2", {156, 144, 136, 40}, row(87, 10, true)),
+        tab("Page3", {296, 144, 136, 40}, row(88, 10, true)),
+        tab("Page4", {436, 144, 136, 40}, row(89, 10, true)),
         tab("Page5", {576, 144, 136, 40}, row(233, 10, true)),
         glyphButton("Macro Group1", {22, 148, 40, 32}, Glyph::Pips1),
         glyphButton("Macro Group2", {64, 148, 40, 32}, Glyph::Pips2),
@@ -127,6 +127,22 @@ Page mainPage() {
         button("Apply", {814, 592, 62, 30}, row(81, 10, true)),
         button("Cancel", {880, 592, 64, 30}, row(82, 10, true)),
     };
+    // At rest: a mouse with three pages and light sync, no firmware update running.
+    page.hiddenAtRest = {"Func Page Area",
+                         "Page1",
+                         "Macro Group1",
+                         "Macro Group2",
+                         "Macro Group3",
+                         "Profile Select1",
+                         "Profile Management",
+                         "SW Version",
+                         "HW Version",
+                         "Update PATH str",
+                         "Update FW local file name",
+                         "Update FW BORWSE",
+                         "Update FW ProgressBar",
+                         "Update FW State Caption",
+                         "Update Tool"};
     std::vector<Picture> pictures;
     for (const TabLayout& layout : kTabLayouts)
         append(pictures, tabAreaArt(page, layout));
