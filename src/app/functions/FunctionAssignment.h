@@ -1,0 +1,45 @@
+#pragma once
+
+#include "AssignmentMenuTree.h"
+
+#include <QString>
+
+namespace kovrant {
+
+class LanguageManager;
+class TClassDevice;
+
+namespace functions {
+
+class AssignmentDialogs;
+
+// The dialog a menu entry opens before its function is stored, if any.
+struct EditorDialog {
+    MenuEntry entry;
+    const char* skinFile;
+    int kind;
+    int kindWithoutRecord; // the kind when no button is being assigned
+    bool wholeRecord;      // the dialog starts from the whole assignment record, not only
+                           // its function record
+};
+const EditorDialog* EditorDialogOf(MenuEntry entry);
+
+// Completes the choice of entry (with its catalogue record) for a button of the device's
+// shown profile. Dialog entries run their editor on a working copy and store it only
+// when confirmed; the other entries store the catalogue record as the button's function
+// record. "Assign a Launch" is left to the device page and answers false. False whenever
+// no assignment record changed.
+bool AssignFunction(TClassDevice& device, AssignmentDialogs& dialogs, MenuEntry entry, int button,
+                    const macro::FunctionRecord& record);
+
+// The caption of a button's label: empty (name row -1) without an assignment record;
+// the editor's text for dialog-made functions; the launch file's name for "Assign a
+// Launch"; else the text of the record's name row. outNameRow may be null.
+QString AssignmentCaption(TClassDevice& device, int button, int* outNameRow,
+                          const LanguageManager& language, AssignmentDialogs& dialogs);
+
+// The file name part of a stored launch path (UTF-16LE, up to its first 0).
+QString LaunchFileName(std::span<const uint8_t> path);
+
+} // namespace functions
+} // namespace kovrant

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "AssignmentDialogs.h"
+#include "AssignmentRecord.h"
+#include "DeviceHost.h"
+#include "LightSyncRecord.h"
+#include "TClassDevice.h"
+#include "TransferClock.h"
+#include "hid/HidController.h"
+#include "hid/simulated/SimulatedHidBackend.h"
+#include "language/LanguageManager.h"
+
+#include <QTemporaryDir>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kovrant::test {
+
+// Enough of the program for device objects that never attach.
+class IdleDeviceHost : public DeviceHost {
+public:
+    platform::HidController& hidController() override { return controller_; }
+    TransferClock& clock() override { return clock_; }
+    QString configFolder() const override { return configDir_.path(); }
+    bool isTerminating() const override { return false; }
+    void enterBusy() override {}
+    void leaveBusy() override {}
+    bool firmwareUpdateInProgress() const override { return false; }
+    const TClassDevice* deviceUnderUpdate() const override { return nullptr; }
+    bool deviceIoBlocked() const override { return false; }
+    const LightSyncRecord& lightSyncWorking() const override { return lightSync_; }
+
+private:
+    platform::HidController controller_{std::make_unique<platform::SimulatedHidBackend>()};
+    ManualClock clock_;
+    QTemporaryDir configDir_;
+    LightSyncRecord lightSync_;
+};
+
+// A device with a few buttons whose records, launch paths and answers a test sets.
+class FakeDevice : public TClassDevice {
+public:
+    static constexpr int ButtonCount = 4;
+    static constexpr size_t LaunchPathBytes = 1042;
+
+    explicit FakeDevice(DeviceHost& host)
+        : TClassDevice(host, 0x1234, 0x5678) {
+        for (auto& launch : launchPaths)
+            launch.fill(0);
+    }
+
+    std::array<std::array<uint8_t, macro::AssignmentRecord::Size>, ButtonCount> buttons{};
+    std::array<std::array<uint8_t, LaunchPathBytes>, ButtonCount> launchPaths{};
+    std::optional<std::array<uint8_t, 2>> smartKey;
+    // Models a device that hands back less than a whole record.
+    size_t recordBytes = macro::AssignmentRecord::Size;
+    int kind = Mouse;
+    bool presetButton = false;
+
+    macro::AssignmentRecord record(int button) const {
+        return macro::AssignmentRecord::fromBytes(std::span(buttons.at(size_t(button))));
+    }
+    void setRecord(int button, const macro::AssignmentRecord& record) {
+        record.writeTo(std::span(buttons.at(size_t(button))));
+    }
+    void setLaunchPath(int button, std::u16string_view path) {
+        auto& bytes = launchPaths.at(size_t(button));
+        bytes.fill(0);
+        for (size_t i = 0; i < path.size() && 2 * i + 1 < bytes.size(); ++i) {
+            bytes[2 * i] = uint8_t(path[i]);
+            bytes[2 * i + 1] = uint8_t(path[i] >> 8);
+        }
+    }
+
+    std::span<uint8_t> GetButtonRecord(int button, int) override {
+        if (button < 0 || button >= ButtonCount)
+            return {};
+        return std::span(buttons[size_t(button)]).first(recordBytes);
+    }
+    std::span<uint8_t> GetLaunchPath(int button, uint8_t* outButton) override {
+        if (button < 0 || button >= ButtonCount)
+            return {};
+        if (outButton)
+            *outButton = uint8_t(button);
+        return launchPaths[size_t(button)];
+    }
+    std::span<uint8_t> GetSmartKeyData(int) override {
+        return smartKey ? std::span<uint8_t>(*smartKey) : std::span<uint8_t>{};
+    }
+    bool HasPresetButton() override { return presetButton; }
+    int DeviceKind() override { return kind; }
+
+    uint8_t OutputReportId() override { return 0; }
+    void DeleteStoredData() override {}
+    const char* DeviceImagePath() override { return ""; }
+    int CategoryTextIndex() override { return 127; }
+    void GetModelName(QString& out) override { out = QStringLiteral("Fake"); }
+    uint16_t MinFirmwareVersion() override { return 0; }
+    uint16_t MaxFirmwareVersion() override { return 0; }
+    const char* ProfileFileExtension() override { return ".fake"; }
+    const char* ProfileFileTitle() override { return "Fake"; }
+    void LoadProfiles() override {}
+    void SaveProfiles() override {}
+    bool SupportsOnlineUpdate() override { return false; }
+    int FirmwareUpdateMethod() override { return 0; }
+    const char* FirmwareFileMask() override { return ""; }
+    const char* FirmwareFileFormat() override { return ""; }
+    const char* FirmwareFamilyName() override { return ""; }
+};
+
+// Dialogs that remember how they were opened and answer as told, applying an edit to
+// the record and the smart-key value before they do.
+class ScriptedDialogs : public functions::AssignmentDialogs {
+public:
+    struct Call {
+        QString skinFile;
+        int kind;
+        macro::AssignmentRecord record; // as the dialog received it
+        uint8_t smartKeyValue;
+    };
+
+    int answer = Confirmed;
+    uint8_t smartKeyAnswer = 0;
+    std::function<void(macro::AssignmentRecord&)> edit;
+    std::vector<Call> calls;
+    std::u16string text;
+
+    int RunEditor(const QString& skinFile, int kind, macro::AssignmentRecord& record,
+                  uint8_t& smartKeyValue) override {
+        calls.push_back({skinFile, kind, record, smartKeyValue});
+        if (edit)
+            edit(record);
+        smartKeyValue = smartKeyAnswer;
+        return answer;
+    }
+    QString RecordText(const macro::AssignmentRecord&) override {
+        return QString::fromStdU16String(text);
+    }
+};
+
+// The English table, as a fresh installation on an English system shows it.
+inline std::unique_ptr<LanguageManager> englishLanguage(const QTemporaryDir& dir) {
+    auto language = std::make_unique<LanguageManager>(dir.filePath("Config_Main.ini"),
+                                                      QStringLiteral("en_US.UTF-8"));
+    language->restoreLanguage();
+    return language;
+}
+
+} // namespace kovrant::test
