@@ -140,21 +140,26 @@ TEST_F(AssignmentMenuTest, ChoosingAnEntryOnTheOpenMenuStoresItsRecord) {
     start.function() = CatalogueEntry(Entry::LeftClick);
     device.setRecord(2, start);
 
+    // The page opens the menu from its click callback, as device pages do.
+    std::vector<MenuEntry> chosen;
     test::SkinPageFixture skin;
+    skin.onClick = [&](TSkin& page, TSkinButton* button) {
+        ASSERT_TRUE(button);
+        menu.ShowAssignmentMenu(
+            page, *button,
+            [&](MenuEntry entry, const FunctionRecord& record) {
+                chosen.push_back(entry);
+                EXPECT_TRUE(menu.AssignFunction(entry, 2, record));
+            },
+            false);
+    };
     skin.writeDefinition("page.ini", "a=Btn3,40,30,120,20\n");
     TSkin* page = skin.open("page.ini");
     ASSERT_TRUE(page);
     const TSkinButton* element = page->FindButton("Btn3");
     ASSERT_TRUE(element);
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(60, 40));
 
-    std::vector<MenuEntry> chosen;
-    menu.ShowAssignmentMenu(
-        *page, *element,
-        [&](MenuEntry entry, const FunctionRecord& record) {
-            chosen.push_back(entry);
-            EXPECT_TRUE(menu.AssignFunction(entry, 2, record));
-        },
-        false);
     QMenu* popup = menu.Menu();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
     EXPECT_EQ(popup->pos(), page->mapToGlobal(QPoint(41, 50)));
