@@ -1,0 +1,265 @@
+#include "OpenDialogCounter.h"
+#include "TFormProfileManager.h"
+#include "language/LanguageManager.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace kovrant {
+namespace {
+
+TEST(ProfileBlock, FieldsSitAtTheirOffsetsAndSurviveTheRoundTrip) {
+    ProfileBlock block;
+    block.selected = 3;
+    block.setName(1, QStringLiteral("Raid"));
+    block.setPath(4, QStringLiteral("/opt/game/bin/run"));
+    const auto bytes = block.toBytes();
+    ASSERT_EQ(bytes.size(), 5424u);
+    EXPECT_EQ(bytes[0], 3);
+    EXPECT_EQ(bytes[4 + 42], 'R');
+    EXPECT_EQ(bytes[4 + 42 + 1], 0);
+    EXPECT_EQ(bytes[214 + 4 * 1042], '/');
+
+    const auto back = ProfileBlock::fromBytes(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, block);
+    EXPECT_EQ(back->name(1), "Raid");
+    EXPECT_EQ(back->path(4), "/opt/game/bin/run");
+
+    EXPECT_FALSE(ProfileBlock::fromBytes(std::span(bytes).first(5423)));
+    auto wild = bytes;
+    wild[0] = 7;
+    EXPECT_EQ(ProfileBlock::fromBytes(wild)->selected, 0);
+}
+
+TEST(ProfileBlock, LongTextsAreCutWithoutSplittingACharacter) {
+    const QString emoji = QString::fromUtf16(u"\U0001F3AE"); // two UTF-16 units
+    const struct {
+        QString text;
+        QString stored;
+    } cases[] = {
+        {QStringLiteral("abcdefghijklmnopqrstuvwxy"), QStringLiteral("abcdefghijklmnopqrst")},
+        {QString(19, u'a') + emoji, QString(19, u'a')},
+        {QString(18, u'a') + emoji, QString(18, u'a') + emoji},
+    };
+    for (const auto& c : cases) {
+        ProfileBlock block;
+        block.names[0].fill(u'x');
+        block.setName(0, c.text);
+        EXPECT_EQ(block.name(0), c.stored);
+        EXPECT_EQ(block.names[0][20], u'\0');
+    }
+    ProfileBlock block;
+    block.setPath(2, QString(600, u'p'));
+    EXPECT_EQ(block.path(2).size(), 520);
+}
+
+class ProfileManagerTest : public ::testing::Test {
+protected:
+    ProfileManagerTest()
+        : language(config.filePath("Config_Main.ini"), QStringLiteral("en_US")) {
+        language.restoreLanguage();
+        for (int p = 0; p < 5; ++p) {
+            given.setName(p, QStringLiteral("Profile %1").arg(p + 1));
+            given.setPath(p, QStringLiteral("/games/game%1").arg(p + 1));
+        }
+        given.selected = 1;
+    }
+
+    int run(ProfileBlock& block, const std::function<void(TFormProfileManager&)>& whileShown,
+            ProfileManagerHooks more = {}) {
+        if (!more.foregroundWatch)
+            more.foregroundWatch = [this](bool on) { watch.push_back(on); };
+        TFormProfileManager dialog(DialogHost{&mainWindow, language, generated}, more);
+        QObject::connect(&dialog, &TFormProfileManager::shown, &dialog, [&] {
+            whileShown(dialog);
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        return dialog.RunProfileManager(QStringLiteral("skin_profile_manager.ini"), block);
+    }
+
+    static QPoint centre(const TSkinButton& button) {
+        const SkinRect r = button.imageRect();
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    static void click(TFormProfileManager& dialog, const char* name,
+                      Qt::MouseButton mouse = Qt::LeftButton) {
+        const TSkinButton* button = dialog.Page()->FindButton(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        QTest::mouseClick(dialog.Page(), mouse, {}, centre(*button));
+    }
+    // A press on the page where no element is.
+    static void pressBeside(TFormProfileManager& dialog, Qt::MouseButton mouse) {
+        QTest::mouseClick(dialog.Page(), mouse, {}, QPoint(6, dialog.Page()->height() - 6));
+    }
+    static void typeInto(QLineEdit* edit, const QString& text) {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+    QTemporaryDir config;
+    LanguageManager language;
+    QWidget mainWindow;
+    const QString generated = QStringLiteral(KOVRANT_GENERATED_SKINS);
+    ProfileBlock given;
+    std::vector<bool> watch;
+};
+
+TEST_F(ProfileManagerTest, ARenameIsCutToTwentyAndConfirmedByOk) {
+    ProfileBlock block = given;
+    int openWhileShown = 0;
+    QString caption;
+    const int result = run(block, [&](TFormProfileManager& dialog) {
+        openWhileShown = OpenDialogCounter::instance().count();
+        EXPECT_EQ(dialog.NameEdit()->text(), "Profile 2");
+        EXPECT_EQ(dialog.focusWidget(), dialog.NameEdit());
+        EXPECT_EQ(dialog.NameEdit()->selectedText(), "Profile 2");
+        typeInto(dialog.NameEdit(), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"));
+        QTest::keyClick(dialog.NameEdit(), Qt::Key_Return);
+        caption = dialog.Page()->FindButton(QStringLiteral("Profile2"))->caption();
+        click(dialog, "BUTTON_OK");
+    });
+    EXPECT_EQ(result, TFormProfileManager::Confirmed);
+    EXPECT_EQ(block.name(1), "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(caption, "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(block.name(0), "Profile 1");
+    EXPECT_EQ(openWhileShown, 1);
+    EXPECT_EQ(OpenDialogCounter::instance().count(), 0);
+    EXPECT_EQ(watch, (std::vector<bool>{false, true}));
+}
+
+TEST_F(ProfileManagerTest, EscAndARightPressDropAnEditWhileALeftPressKeepsIt) {
+    ProfileBlock block = given;
+    run(block, [&](TFormProfileManager& dialog) {
+        typeInto(dialog.PathEdit(), QStringLiteral("/tmp/typed"));
+        QTest::keyClick(dialog.PathEdit(), Qt::Key_Escape);
+        EXPECT_TRUE(dialog.isVisible()) << "Esc in a field must not close the window";
+        EXPECT_EQ(dialog.PathEdit()->text(), "/games/game2");
+
+        typeInto(dialog.PathEdit(), QStringLiteral("/tmp/typed"));
+        pressBeside(dialog, Qt::RightButton);
+        EXPECT_EQ(dialog.PathEdit()->text(), "/games/game2");
+
+        typeInto(dialog.PathEdit(), QStringLiteral("/tmp/kept"));
+        typeInto(dialog.NameEdit(), QStringLiteral("Kept"));
+        pressBeside(dialog, Qt::LeftButton);
+        EXPECT_EQ(dialog.Block().path(1), "/tmp/kept");
+        EXPECT_EQ(dialog.Block().name(1), "Kept");
+        click(dialog, "BUTTON_OK");
+    });
+    EXPECT_EQ(block.path(1), "/tmp/kept");
+}
+
+TEST_F(ProfileManagerTest, ChoosingAProfileShowsItAndBrowsingTakesAnyFile) {
+    ProfileBlock block = given;
+    QString startedAt;
+    ProfileManagerHooks hooks;
+    hooks.chooseProgram = [&](const QString& start) {
+        startedAt = start;
+        return QStringLiteral("/usr/games/linux-native-game");
+    };
+    run(
+        block,
+        [&](TFormProfileManager& dialog) {
+            click(dialog, "Profile4_1"); // the number button counts as the toggle
+            EXPECT_EQ(dialog.Block().selected, 3);
+            EXPECT_TRUE(dialog.Page()->IsChecked(QStringLiteral("Profile4")));
+            EXPECT_EQ(dialog.NameEdit()->text(), "Profile 4");
+            click(dialog, "browser1");
+            EXPECT_EQ(dialog.PathEdit()->text(), "/usr/games/linux-native-game");
+            click(dialog, "BUTTON_OK");
+        },
+        hooks);
+    EXPECT_EQ(startedAt, "/games/game4");
+    EXPECT_EQ(block.selected, 3);
+    EXPECT_EQ(block.path(3), "/usr/games/linux-native-game");
+}
+
+TEST_F(ProfileManagerTest, CancelAndExitLeaveTheBlockAlone) {
+    for (const char* closer : {"BUTTON_CANCEL", "BUTTON_EXIT"}) {
+        SCOPED_TRACE(closer);
+        ProfileBlock block = given;
+        const int result = run(block, [&](TFormProfileManager& dialog) {
+            typeInto(dialog.NameEdit(), QStringLiteral("Lost"));
+            QTest::keyClick(dialog.NameEdit(), Qt::Key_Return);
+            click(dialog, closer);
+        });
+        EXPECT_EQ(result, TFormProfileManager::Closed);
+        EXPECT_EQ(block, given);
+    }
+}
+
+TEST_F(ProfileManagerTest, ApplyCommitsWithoutClosing) {
+    ProfileBlock block = given;
+    std::vector<ProfileBlock> applied;
+    ProfileManagerHooks hooks;
+    hooks.apply = [&](const ProfileBlock& b) { applied.push_back(b); };
+    const int result = run(
+        block,
+        [&](TFormProfileManager& dialog) {
+            typeInto(dialog.NameEdit(), QStringLiteral("Applied"));
+            QTest::keyClick(dialog.NameEdit(), Qt::Key_Return);
+            click(dialog, "Profile Apply");
+            EXPECT_TRUE(dialog.isVisible());
+            click(dialog, "BUTTON_CANCEL");
+        },
+        hooks);
+    EXPECT_EQ(result, TFormProfileManager::Closed);
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(applied[0].name(1), "Applied");
+    // What was applied is the device's now; Cancel cannot take it back.
+    EXPECT_EQ(block.name(1), "Applied");
+}
+
+TEST_F(ProfileManagerTest, ImportReloadsFromTheDeviceAndExportNamesTheSelectedProfile) {
+    ProfileBlock fromDevice = given;
+    fromDevice.selected = 0;
+    fromDevice.setName(1, QStringLiteral("Imported"));
+    std::vector<int> imported;
+    std::vector<int> exported;
+    std::vector<ProfileBlock> applied;
+    bool importSucceeds = false;
+    ProfileManagerHooks hooks;
+    hooks.importProfile = [&](int p) {
+        imported.push_back(p);
+        return importSucceeds;
+    };
+    hooks.exportProfile = [&](int p) { exported.push_back(p); };
+    hooks.reloadBlock = [&] { return fromDevice; };
+    hooks.apply = [&](const ProfileBlock& b) { applied.push_back(b); };
+
+    ProfileBlock block = given;
+    run(
+        block,
+        [&](TFormProfileManager& dialog) {
+            typeInto(dialog.PathEdit(), QStringLiteral("/unapplied"));
+            QTest::keyClick(dialog.PathEdit(), Qt::Key_Return);
+            click(dialog, "Import"); // cancelled in the file dialog
+            EXPECT_EQ(dialog.Block().path(1), "/unapplied");
+            EXPECT_TRUE(applied.empty());
+
+            importSucceeds = true;
+            click(dialog, "Import");
+            EXPECT_EQ(dialog.NameEdit()->text(), "Imported");
+            EXPECT_EQ(dialog.Page()->FindButton(QStringLiteral("Profile2"))->caption(), "Imported");
+            click(dialog, "Export");
+            click(dialog, "BUTTON_CANCEL");
+        },
+        hooks);
+    EXPECT_EQ(imported, (std::vector<int>{1, 1}));
+    EXPECT_EQ(exported, (std::vector<int>{1}));
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(applied[0].selected, 1);
+    EXPECT_EQ(applied[0].name(1), "Imported");
+    EXPECT_EQ(block.selected, 1);
+    EXPECT_EQ(block.name(1), "Imported");
+}
+
+} // namespace
+} // namespace kovrant
