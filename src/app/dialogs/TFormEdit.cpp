@@ -280,7 +280,8 @@ void TFormEdit::configure() {
     page.SetVisible(
         QStringList{QStringLiteral("Direction Caption"), kDirectionRight, kDirectionLeft},
         r.directionShown);
-    page.MakeSpin(kPlayTimeSpin, r.playTimeMinimum, r.playTimeMaximum, r.playTime);
+    // The play-time field shows the value; the spin under it only steps it.
+    page.MakeSpin(kPlayTimeSpin, r.playTimeMinimum, r.playTimeMaximum, r.playTime, false);
     page.SetVisible(QStringList{QStringLiteral("Play Time Caption"),
                                 QStringLiteral("Play Time Caption1"), kPlayTimeSpin, kPlayTimeEdit},
                     r.playTimeShown);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace kovrant {
@@ -71,7 +72,9 @@ protected:
         return result;
     }
 
-    QString colourFile() const { return config.filePath("customDefineColor.txt"); }
+    QString colourFile() const {
+        return colourPath.isEmpty() ? config.filePath("customDefineColor.txt") : colourPath;
+    }
 
     TSkinButton* button(const QString& name) const {
         TSkinButton* b = editor.Page()->FindButton(name);
@@ -110,6 +113,7 @@ protected:
     QWidget mainWindow;
     TFormEdit editor{DialogHost{&mainWindow, language, QStringLiteral(KOVRANT_GENERATED_SKINS)}};
     std::vector<Bytes> previews;
+    QString colourPath;
 };
 
 TEST_F(TFormEditTest, ChoosingAPaletteEntryPreviewsItAndOkHandsItBack) {
@@ -191,27 +195,37 @@ TEST_F(TFormEditTest, PlayTimeIsKeptInTheRecordsRange) {
         QTest::keyClick(edit, Qt::Key_Return);
         EXPECT_EQ(edit->text(), "10");
         EXPECT_EQ(lastPreview().playTime, 10);
+
+        // The spin's up arrow steps the value and the field follows.
+        const SkinRect spin = button("Play Time UpDownBox")->imageRect();
+        QTest::mouseClick(e.Page(), Qt::LeftButton, {}, QPoint(spin.right - 6, spin.top + 4));
+        EXPECT_EQ(edit->text(), "11");
+        EXPECT_EQ(lastPreview().playTime, 11);
         click("BUTTON_OK");
     });
-    EXPECT_EQ(record.playTime, 10);
+    EXPECT_EQ(record.playTime, 11);
 }
 
 TEST_F(TFormEditTest, CancelShowsTheDeviceTheCallersRecordAgainAndKeepsEverything) {
-    for (const char* closer : {"BUTTON_CANCEL", "BUTTON_EXIT"}) {
+    for (const char* closer : {"BUTTON_CANCEL", "BUTTON_EXIT", "Escape"}) {
         SCOPED_TRACE(closer);
         previews.clear();
         QFile::remove(colourFile());
         const LightingRecord original = wholeEffect();
         LightingRecord record = original;
-        const int result = run(record, [&](TFormEdit&) {
+        const int result = run(record, [&](TFormEdit& e) {
             click("custom color");
+            type(e.ColourEdit(TFormEdit::Red), "9");
             click("[1][1]");
             clickTrackEnd("Light Speed TrackBar", false);
             click("Direction Left");
             click("UserDef2");
             EXPECT_GE(previews.size(), 4u);
             EXPECT_NE(previews.back(), bytesOf(original));
-            click(QLatin1String(closer));
+            if (closer == std::string_view("Escape"))
+                QTest::keyClick(&e, Qt::Key_Escape);
+            else
+                click(QLatin1String(closer));
         });
         EXPECT_EQ(result, TFormEdit::Cancelled);
         EXPECT_EQ(record, original);
@@ -247,6 +261,27 @@ TEST_F(TFormEditTest, ADamagedColourFileGivesDefaultsAndIsRepairedOnOk) {
     EXPECT_EQ(lines[0], "ColorA=112233");
     EXPECT_EQ(lines[2], "ColorC=00FFFF");
     EXPECT_EQ(lines[3], "ColorD=00FF00");
+}
+
+// The effect is kept, but the user must hear that the favourites were not.
+TEST_F(TFormEditTest, AnUnwritableColourFileIsReportedNotHidden) {
+    {
+        QFile plain(config.filePath("plain"));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    colourPath = config.filePath("plain/customDefineColor.txt");
+    QStringList reported;
+    QObject::connect(&editor, &TFormEdit::customColoursNotSaved, &editor,
+                     [&](const QString& path) { reported << path; });
+    LightingRecord record = wholeEffect();
+    const int result = run(record, [&](TFormEdit&) {
+        click("[0][0]");
+        click("BUTTON_OK");
+    });
+    EXPECT_EQ(result, TFormEdit::Confirmed);
+    EXPECT_EQ(record.paletteIndex, 0);
+    EXPECT_FALSE(editor.CustomColoursSaved());
+    EXPECT_EQ(reported, QStringList{colourPath});
 }
 
 TEST_F(TFormEditTest, FavouritesAreStoredByAppendAndCtrlClick) {
