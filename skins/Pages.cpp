@@ -4,7 +4,8 @@ namespace kovrant::skins {
 
 std::vector<Page> allPages() {
     std::vector<Page> pages{mainPage(),         lightSyncPage(),      messagePage(),
-                            colourChoicePage(), colourExChoicePage(), profileManagerPage()};
+                            colourChoicePage(), colourExChoicePage(), profileManagerPage(),
+                            rv62OptionPage()};
     for (Page& page : rv31Pages())
         pages.push_back(std::move(page));
     return pages;

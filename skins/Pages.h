@@ -11,6 +11,7 @@ Page messagePage();
 Page colourChoicePage();
 Page colourExChoicePage();
 Page profileManagerPage();
+Page rv62OptionPage();
 std::vector<Page> rv31Pages();
 
 std::vector<Page> allPages();

@@ -115,6 +115,10 @@ std::vector<ExpectedPage> expectedPages() {
                      "Profile name", "Gaming path to executeable", "browser1", "Profile Apply",
                      "Import", "Export", "BUTTON_OK", "BUTTON_CANCEL", "BUTTON_EXIT"} +
              numbered("Profile", 5) + numbered("Profile", 5, "_1")},
+        {"RV62/skin_pop_option.ini",
+         {"TITLE String", "BUTTON_EXIT", "BUTTON_OK", "BUTTON_CANCEL", "Caption Keyboard Mode",
+          "Keyboard Mode Std", "Keyboard Mode Game", "Option Disable Alt + Tab",
+          "Option Disable Alt + F4", "Option Disable Win Key", "Option Exchange wasd"}},
         {"RV31/skin_button.ini",
          QStringList{"Mouse Image Ext Area", "Smart Key", "Smart Key Caption",
                      "RESET DEFAULT String", "Caption Switch Direction", "Macro Manager",
