@@ -54,16 +54,18 @@ public:
                   QObject* parent = nullptr);
     ~LightSyncPage() override;
 
-    // Builds the page on owner at (x, y), with the effect menu, the colour controls
-    // (hidden until the page is entered) and the colour timer. False when the skin is
+    // Builds the page on owner at (x, y), with the effect menu, the colour controls and
+    // the colour timer; the page stays hidden until it is entered. False when the skin is
     // missing.
     bool BuildLightSyncPage(const QString& skinFolder, QWidget* owner, int x, int y);
 
+    // Shows the page in front and starts previewing; the caller then broadcasts.
     void EnterLightSyncPage();
     void OnLightSyncClick(TSkinButton* button);
     void RefreshLightSyncPage(bool apply);
     // kindBit below 0: every kind.
     void BroadcastLightSync(int kindBit, uint8_t flag);
+    // Hides the page; a running preview ends and every device gets its own lighting.
     void EndLightSyncPreview();
     void CommitLightSync();
     void ResetLightSyncPage();
