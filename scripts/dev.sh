@@ -35,8 +35,9 @@ run)
     ;;
 test)
     cd "$build"
-    # X11 pieces run against their own virtual server.
-    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)"
+    # X11 pieces run against their own virtual server; -noreset keeps it from restarting
+    # whenever its last client leaves, which would refuse the next test's connection.
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$(nproc)"
     ;;
 *)
     echo "usage: $0 run|test" >&2

@@ -2,6 +2,8 @@
 
 #include "TClassDevice.h"
 
+#include <algorithm>
+
 namespace kovrant {
 
 QString firmwareText(TClassDevice& device, bool firmwareUpdateInProgress) {
@@ -13,6 +15,19 @@ QString firmwareText(TClassDevice& device, bool firmwareUpdateInProgress) {
     if (device.HasSecondVersion() && device.SecondFirmwareVersion >= 0)
         text += QLatin1Char('-') + QString::number(device.SecondFirmwareVersion, 16).toUpper();
     return text;
+}
+
+QString profileName(TClassDevice& device, int profile) {
+    const std::span<const uint8_t> record = device.GetProfileRecord(profile, nullptr);
+    const std::span<const uint8_t> field = record.first(std::min(record.size(), size_t(42)));
+    QString name;
+    for (size_t i = 0; i + 1 < field.size(); i += 2) {
+        const auto unit = char16_t(field[i] | field[i + 1] << 8);
+        if (unit == 0)
+            break;
+        name.append(QChar(unit));
+    }
+    return name;
 }
 
 } // namespace kovrant

@@ -11,4 +11,8 @@ class TClassDevice;
 // "(Virtual Device)" for a device that is not present while no firmware update runs.
 QString firmwareText(TClassDevice& device, bool firmwareUpdateInProgress);
 
+// The name at the head of a profile record (at most 21 UTF-16 units, zero-ended); empty
+// for a device without profile records.
+QString profileName(TClassDevice& device, int profile);
+
 } // namespace kovrant

@@ -59,7 +59,7 @@ DeviceManager::~DeviceManager() {
 
 bool DeviceManager::CreateDeviceObjects() {
     DestroyDeviceObjects();
-    for (const DeviceConstructor& construct : supportedDeviceConstructors()) {
+    for (const DeviceConstructor& construct : constructors_) {
         if (DeviceCount >= DEVICE_MAX_COUNT) {
             shell_.showPlainMessage(QStringLiteral("deviceMaxCount > DEVICE_MAX_COUNT!!"));
             return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeviceFactory.h"
 #include "DeviceHost.h"
 
 #include <QByteArray>
@@ -31,6 +32,10 @@ public:
                   FirmwareUpdateHook& updater, LightSyncStore& lightSync, QString configFolder);
     ~DeviceManager() override;
 
+    // The models to create, in table order; the supported models unless set.
+    void setDeviceConstructors(std::vector<DeviceConstructor> constructors) {
+        constructors_ = std::move(constructors);
+    }
     bool CreateDeviceObjects();
     void DestroyDeviceObjects();
     // sender is false for the firmware updater's re-enumeration request.
@@ -82,6 +87,7 @@ private:
     FirmwareUpdateHook& updater_;
     LightSyncStore& lightSync_;
     QString configFolder_;
+    std::vector<DeviceConstructor> constructors_ = supportedDeviceConstructors();
     std::array<std::unique_ptr<TClassDevice>, DEVICE_MAX_COUNT> DeviceTable;
     int DeviceCount = 0;
     bool terminating_ = false;

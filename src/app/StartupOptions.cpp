@@ -4,7 +4,13 @@ namespace kovrant {
 
 StartupOptions StartupOptions::parse(const QStringList& arguments) {
     StartupOptions options;
-    for (const QString& word : arguments) {
+    const QString simulate = QStringLiteral("--simulate");
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& word = arguments[i];
+        if (word == simulate && i + 1 < arguments.size())
+            options.simulate = arguments[++i];
+        else if (word.startsWith(simulate + u'='))
+            options.simulate = word.mid(simulate.size() + 1);
         options.destroy |= word == QLatin1String("Destroy");
         options.destroyDelete |= word == QLatin1String("DestroyDelete");
         options.hide |= word == QLatin1String("Hide");

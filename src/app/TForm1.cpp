@@ -6,7 +6,9 @@
 #include "FirmwareUpdateHook.h"
 #include "ShellLog.h"
 #include "TClassDevice.h"
+#include "TSkin.h"
 #include "TransferClock.h"
+#include "dialogs/OpenDialogCounter.h"
 #include "dialogs/TFormHint.h"
 #include "hid/HidController.h"
 #include "instance/InstanceChannel.h"
@@ -15,18 +17,19 @@
 #include "instance/RuntimeFolder.h"
 #include "language/LanguageFonts.h"
 #include "language/LanguageManager.h"
+#include "lightsync/LightSyncPage.h"
 #include "lightsync/LightSyncStore.h"
+#include "shellhook/ShellHook.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
 #include <QThread>
-#include <QVBoxLayout>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(shellLog, "kovrant.shell", QtWarningMsg)
 
@@ -38,6 +41,7 @@ namespace {
 
 constexpr int DestroyWaitMs = 5000;
 constexpr unsigned long ShowHandOverMs = 200;
+constexpr int MacroRecordNoticeMs = 750;
 
 // Rows of the language tables.
 constexpr int RowConfig = 5;
@@ -49,15 +53,15 @@ const char* const StoredFiles[] = {"Config_Main.ini", "lightSyncData.bin", "cust
 
 } // namespace
 
-TForm1::TForm1(const StartupOptions& options, std::unique_ptr<platform::HidController> controller)
+TForm1::TForm1(const StartupOptions& options, std::unique_ptr<platform::HidController> controller,
+               std::vector<DeviceConstructor> models)
     : options_(options)
+    , models_(std::move(models))
     , clock_(std::make_unique<SteadyClock>())
     , controller_(std::move(controller))
     , updater_(std::make_unique<FirmwareUpdateHook>()) {
     setWindowTitle(QString());
-    deviceCaption_ = new QLabel(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(deviceCaption_);
+    setWindowFlag(Qt::FramelessWindowHint);
 
     skinFolder_ = DataFolders::skinFolder();
     configFolder_ = DataFolders::configFolder();
@@ -99,6 +103,8 @@ bool TForm1::InitializeInstance() {
     language_->restoreLanguage();
     devices_ = std::make_unique<DeviceManager>(*controller_, *clock_, *this, *updater_, *lightSync_,
                                                configFolder_);
+    if (!models_.empty())
+        devices_->setDeviceConstructors(models_);
     devices_->DemoMode = options_.demo;
     devices_->ShowOnFirstDevice = !options_.hide;
     if (!devices_->CreateDeviceObjects()) {
@@ -108,13 +114,12 @@ bool TForm1::InitializeInstance() {
 
     CreateTray();
     devices_->UpdateTrayState(0);
+    createShellHook();
 
-    for (int i = 0; i < devices_->deviceCount(); ++i) {
-        QCoreApplication::processEvents();
-        if (!devices_->device(i)->BuildPages(skinFolder_, this, 0, 0)) {
-            showPlainMessage(QStringLiteral("Application Init Fail!!"));
-            return false;
-        }
+    createMainMenus();
+    if (!BuildMainWindow()) {
+        showPlainMessage(QStringLiteral("Application Init Fail!!"));
+        return false;
     }
     setWindowTitle(QLatin1String(InstanceCaption));
     channel_ = std::make_unique<platform::InstanceChannel>(runtime);
@@ -175,6 +180,29 @@ void TForm1::CreateTray() {
         tray_->show();
 }
 
+void TForm1::createShellHook() {
+    shellHook_ = std::make_unique<platform::ShellHook>();
+    connect(shellHook_.get(), &platform::ShellHook::ProgramWindowCreated, this,
+            &TForm1::JvShellHook1ShellMessage);
+    macroRecordTimer_ = new QTimer(this);
+    macroRecordTimer_->setInterval(MacroRecordNoticeMs);
+    connect(macroRecordTimer_, &QTimer::timeout, this, [this] { SetMacroRecording(true); });
+    connect(&OpenDialogCounter::instance(), &OpenDialogCounter::anyOpenChanged, this,
+            &TForm1::SetMacroRecording);
+}
+
+// While a dialog is open, keyboards hear every 750 ms that a macro may be recorded.
+void TForm1::SetMacroRecording(bool recording) {
+    if (!devices_ || !devices_->Ready)
+        return;
+    recording &= !devices_->isTerminating();
+    macroRecordTimer_->stop();
+    for (int i = 0; i < devices_->deviceCount(); ++i)
+        devices_->device(i)->OnMacroRecording(recording);
+    if (recording)
+        macroRecordTimer_->start();
+}
+
 void TForm1::ApplyTrayTexts() {
     configAction_->setText(language_->Text(RowConfig));
     checkUpdateAction_->setText(language_->Text(RowCheckUpdate));
@@ -187,6 +215,7 @@ void TForm1::FinishStartup() {
     language_->ApplyLanguageFont();
     language_->ApplyLanguageTexts();
     ApplyTrayTexts();
+    applyMainSkinTexts();
     tray_->setContextMenu(trayMenu_);
     devices_->Ready = true;
     controller_->enumerate();
@@ -211,6 +240,8 @@ void TForm1::SwitchProfileMessage(uint32_t wParam, uint32_t lParam) {
         profile >= TClassDevice::ProfileCount)
         return;
     devices_->SwitchDeviceProfile(profile, index);
+    devices_->device(index)->Apply(false);
+    devices_->SendTicks(index);
 }
 
 void TForm1::RefreshControlsMessage(uint16_t wParam, uint32_t lParam) {
@@ -245,7 +276,7 @@ void TForm1::FormDestroy() {
     destroyed_ = true;
     if (devices_) {
         devices_->setTerminating();
-        setShellHook(false);
+        SetShellHook(false, true);
         if (deleteAtExit_)
             DeleteStoredData();
         devices_->DestroyDeviceObjects();
@@ -305,34 +336,49 @@ bool TForm1::trayConfigEnabled() const {
     return configAction_ && configAction_->isEnabled();
 }
 
+// Qt keeps each child's own enabled state under a disabled window, so disabling the
+// window alone restores every control as it was.
 void TForm1::enterBusy() {
-    if (busy_++ == 0)
-        setEnabled(false);
+    if (busy_++ != 0)
+        return;
+    SetShellHook(false, false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (tray_)
+        trayMenu_->setEnabled(false);
+    setEnabled(false);
 }
 
 void TForm1::leaveBusy() {
-    if (--busy_ == 0)
-        setEnabled(true);
+    if (busy_ == 0 || --busy_ != 0)
+        return;
+    setEnabled(true);
+    if (tray_)
+        trayMenu_->setEnabled(true);
+    resetPointerState();
+    SetShellHook(true, false);
+    QApplication::restoreOverrideCursor();
 }
 
-void TForm1::rebuildPageArea() {}
-
-void TForm1::refreshProfileLabels() {}
+void TForm1::rebuildPageArea() {
+    RebuildPageArea();
+}
 
 void TForm1::refreshDeviceCaption() {
-    TClassDevice* current = devices_ ? devices_->currentDevice() : nullptr;
-    if (!current)
-        return;
-    QString model;
-    current->GetModelName(model);
-    deviceCaption_->setText(
-        QStringLiteral("%1   FW: %2")
-            .arg(model, firmwareText(*current, devices_->firmwareUpdateInProgress())));
+    RefreshDeviceInfo();
 }
 
-void TForm1::showDevicePage(int) {}
+void TForm1::showDevicePage(int page) {
+    ShowDevicePage(page);
+}
 
-void TForm1::resetPointerState() {}
+void TForm1::resetPointerState() {
+    for (TSkin* skin : {mainSkin_.get(), lightSyncPage_ ? lightSyncPage_->Page() : nullptr})
+        if (skin)
+            skin->ResetHover();
+    if (devices_)
+        for (int i = 0; i < devices_->deviceCount(); ++i)
+            devices_->device(i)->ClearPagePointerState();
+}
 
 void TForm1::showOsNotSupported(int categoryTextRow) {
     ShowMessageBox(DialogHost{this, *language_, skinFolder_}, QStringLiteral("skin_message.ini"),
@@ -356,8 +402,12 @@ void TForm1::devicesChanged(int listedKinds) {
             << "listed" << i << model << firmwareText(device, devices_->firmwareUpdateInProgress());
     }
     qCInfo(shellLog) << "listed kinds" << listedKinds;
+    if (lightSyncPage_)
+        lightSyncPage_->UpdateKindButtons(listedKinds, true);
 }
 
-void TForm1::setShellHook(bool) {}
+void TForm1::setShellHook(bool on) {
+    SetShellHook(on, true);
+}
 
 } // namespace kovrant

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "DeviceFactory.h"
 #include "ShellView.h"
 #include "StartupOptions.h"
 
 #include <QIcon>
+#include <QRect>
 #include <QWidget>
 
 #include <memory>
 
-class QLabel;
 class QMenu;
+class QTimer;
 class QSystemTrayIcon;
 class QAction;
 
@@ -19,13 +21,18 @@ namespace platform {
 class HidController;
 class InstanceChannel;
 class InstanceLock;
+class ShellHook;
 struct InstanceMessage;
 } // namespace platform
 class DeviceManager;
 class FirmwareUpdateHook;
 class LanguageManager;
+class LightSyncPage;
 class LightSyncStore;
+struct ProfileBlock;
 class SteadyClock;
+class TClassDevice;
+class TSkin;
 
 // The main window. Its constructor runs the start-up of the program: folders, languages,
 // the single-instance check, the device objects and the tray; FinishStartup() then
@@ -36,7 +43,9 @@ public:
     static constexpr const char* InstanceCaption = "Vyr gaming software-KM Semaphore";
     static constexpr const char* ApplicationTitle = "Vyr Kestro App";
 
-    TForm1(const StartupOptions& options, std::unique_ptr<platform::HidController> controller);
+    // models: the device classes in table order; empty for the supported models.
+    TForm1(const StartupOptions& options, std::unique_ptr<platform::HidController> controller,
+           std::vector<DeviceConstructor> models = {});
     ~TForm1() override;
 
     // False when start-up ended the program (a second instance, or a fatal condition).
@@ -50,6 +59,16 @@ public:
     void SwitchProfileMessage(uint32_t wParam, uint32_t lParam);
     // Message 1224 from the skin engine: every device re-shows its embedded controls.
     void RefreshControlsMessage(uint16_t wParam, uint32_t lParam);
+
+    // The main window's skin and pages.
+    bool BuildMainWindow();
+    void RefreshDeviceInfo();
+    void RebuildPageArea();
+    void ShowDevicePage(int index);
+    void OnMainSkinClick(const QString& element);
+    void SetUpdateCount(int count);
+    TSkin* MainSkin() const { return mainSkin_.get(); }
+    DeviceManager* Devices() const { return devices_.get(); }
 
     // ShellView
     bool isWindowVisible() const override;
@@ -71,6 +90,10 @@ public:
     void devicesChanged(int listedKinds) override;
     void setShellHook(bool on) override;
 
+    // Remember stores on as the state the hook returns to; the hook runs while on and
+    // the remembered state are both true.
+    void SetShellHook(bool on, bool remember);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -80,11 +103,36 @@ private:
     void HandleInstanceMessage(const platform::InstanceMessage& message);
     void CreateTray();
     void ApplyTrayTexts();
+    void createShellHook();
     void FormDestroy();
     void DeleteStoredData();
     bool hasTray() const;
 
+    // TForm1Pages.cpp
+    void applyMainSkinTexts();
+    void drawDeviceImage(TClassDevice& device);
+    int shownPage() const;
+    static int ownPageCount(TClassDevice& device);
+    int tabSlotPage(const QString& element) const;
+    void confirmReset();
+    void popUnder(const QString& element, QMenu* menu);
+    void fillDeviceMenu();
+    void createMainMenus();
+    // TForm1LightSync.cpp
+    bool buildLightSyncPage();
+    void showLightSyncPage(bool shown);
+    void commitLightSync();
+    void resetLightSyncPage();
+    // TForm1Profiles.cpp
+    void openProfileManager();
+    void commitProfileBlock(TClassDevice& device, const ProfileBlock& block);
+    void exportProfile(TClassDevice& device, int profile);
+    bool importProfile(TClassDevice& device, int profile);
+    void JvShellHook1ShellMessage(const QStringList& paths);
+    void SetMacroRecording(bool recording);
+
     StartupOptions options_;
+    std::vector<DeviceConstructor> models_;
     QString configFolder_;
     QString skinFolder_;
     std::unique_ptr<platform::InstanceLock> lock_;
@@ -100,7 +148,17 @@ private:
     QAction* configAction_ = nullptr;
     QAction* checkUpdateAction_ = nullptr;
     QAction* exitAction_ = nullptr;
-    QLabel* deviceCaption_ = nullptr;
+    std::unique_ptr<TSkin> mainSkin_;
+    std::unique_ptr<LightSyncPage> lightSyncPage_;
+    std::unique_ptr<platform::ShellHook> shellHook_;
+    QTimer* macroRecordTimer_ = nullptr;
+    QRect pagePos_;
+    QMenu* deviceMenu_ = nullptr;
+    QMenu* profileMenu_ = nullptr;
+    QMenu* languageMenu_ = nullptr;
+    int pageCount_ = 0;
+    int firstTabSlot_ = 1;
+    int updateCount_ = 0;
     QIcon normalIcon_;
     QIcon unplugIcon_;
     int busy_ = 0;

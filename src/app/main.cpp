@@ -1,10 +1,12 @@
 // kovrant: the tray program.
 #include "StartupOptions.h"
 #include "TForm1.h"
+#include "hid/HidBackendFactory.h"
 #include "hid/HidController.h"
-#include "hid/hidraw/HidrawBackend.h"
 
 #include <QApplication>
+
+#include <cstdio>
 
 using namespace kovrant;
 
@@ -14,8 +16,13 @@ int main(int argc, char** argv) {
     // The program lives in the tray: closing its window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     const StartupOptions options = StartupOptions::parse(app.arguments().mid(1));
-    auto controller =
-        std::make_unique<platform::HidController>(std::make_unique<platform::HidrawBackend>());
+    QString error;
+    auto backend = platform::createHidBackend(options.simulate, error);
+    if (!backend) {
+        std::fprintf(stderr, "kovrant: %s\n", qPrintable(error));
+        return 2;
+    }
+    auto controller = std::make_unique<platform::HidController>(std::move(backend));
     TForm1 mainWindow(options, std::move(controller));
     if (!mainWindow.constructed())
         return 0;

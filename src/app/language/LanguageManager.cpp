@@ -1,5 +1,6 @@
 #include "LanguageManager.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kovrant {
@@ -24,6 +25,25 @@ void LanguageManager::restoreLanguage() {
 QFont LanguageManager::font(int pixelSize) const {
     QFont font(fontFamily_);
     font.setPixelSize(pixelSize);
+    return font;
+}
+
+std::vector<int> LanguageManager::offeredLanguages() {
+    std::vector<int> offered;
+    for (int index = 0; index < kLanguageCount; ++index)
+        if (isOffered(index))
+            offered.push_back(index);
+    std::sort(offered.begin(), offered.end(), [](int a, int b) {
+        return kLanguages[size_t(a)].menuPosition < kLanguages[size_t(b)].menuPosition;
+    });
+    return offered;
+}
+
+QFont LanguageManager::menuFont(int language) const {
+    QFont font;
+    if (language >= 0 && language < kLanguageCount && !fonts_[size_t(language)].family.isEmpty())
+        font.setFamily(fonts_[size_t(language)].family);
+    font.setPointSize(10);
     return font;
 }
 

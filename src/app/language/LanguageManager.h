@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QString>
 
+#include <vector>
+
 namespace kovrant {
 
 // The active language: which table every text comes from, which font shows it, and the
@@ -32,6 +34,13 @@ public:
     // A font of the active language; captions are sized in pixels so that they fit the
     // skin bitmaps whatever the screen's resolution.
     QFont font(int pixelSize) const;
+
+    // The offered languages in the order of the language menu.
+    static std::vector<int> offeredLanguages();
+    int offeredCount() const { return int(offeredLanguages().size()); }
+    // A language's own menu entry is drawn in that language's font, at 10 points, so every
+    // name is readable whatever language is active.
+    QFont menuFont(int language) const;
 
     QString Text(int row) const;
     QString LanguageCode(bool defaultCode) const;

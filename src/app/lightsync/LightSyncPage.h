@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColourPicker.h"
 #include "LightSyncRecord.h"
 #include "TSkin.h"
 
@@ -17,8 +18,6 @@ class QMenu;
 
 namespace kovrant {
 
-class ColourBar;
-class ColourPanel;
 class LanguageManager;
 class LightSyncStore;
 class TCenterEdit;

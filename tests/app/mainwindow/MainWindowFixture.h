@@ -1,0 +1,32 @@
+#pragma once
+
+#include "DeviceFactory.h"
+#include "TForm1.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace kovrant::test {
+
+// The real main window, started in demo mode on an empty simulated bus with the given
+// device classes, its folders in a temporary directory and the generated skins.
+class MainWindowFixture {
+public:
+    explicit MainWindowFixture(std::vector<DeviceConstructor> models);
+    ~MainWindowFixture();
+
+    TForm1& window() { return *window_; }
+    TSkin& skin() { return *window_->MainSkin(); }
+    // A real click at the middle of the main skin's element.
+    void click(const QString& element);
+    bool visible(const QString& element);
+    bool enabled(const QString& element);
+    QString caption(const QString& element);
+
+private:
+    QTemporaryDir folder_;
+    std::unique_ptr<TForm1> window_;
+};
+
+} // namespace kovrant::test

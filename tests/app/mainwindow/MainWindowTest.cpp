@@ -1,0 +1,167 @@
+#include "DeviceManager.h"
+#include "MainWindowFixture.h"
+#include "TClassDevice20XB3.h"
+#include "TClassDeviceModel.h"
+#include "TClassDeviceQIR4H2091.h"
+#include "TSkin.h"
+#include "dialogs/TFormHint.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace kovrant {
+namespace {
+
+using test::MainWindowFixture;
+
+// A mouse with four pages of its own, which with light sync fills all five tabs.
+constexpr std::array<PageTextRows, 4> FourPages{{{87, 91}, {88, 88}, {89, 89}, {122, 122}}};
+const DeviceModelTraits FourPageTraits{
+    .identity = "RV31",
+    .profileFormat = "RV31",
+    .bootKeyReportId = 6,
+    .bootCommandReportId = 5,
+    .tickReportId = 63,
+    .outputReportId = 4,
+    .categoryTextIndex = 127,
+    .deviceKind = TClassDevice::Mouse,
+    .minFirmwareVersion = 0x0100,
+    .maxFirmwareVersion = 0x0199,
+    .supportsOnlineUpdate = false,
+    .firmwareUpdateMethod = 1,
+    .pageTable = FourPages,
+    .basePages = false,
+    .hasSmartKey = false,
+    .hasDpiShift = false,
+    .hasMacroGroups = false,
+    .hasPresetButton = false,
+    .macroEditorOption = false,
+    .hasProfiles = true,
+    .modelName = u"FOUR",
+    .deviceImagePath = "none.bmp",
+    .profileFileTitle = "Four Profile",
+    .firmwareFileTitle = "Four F/W file",
+    .firmwareFileMask = "*.hex",
+    .firmwareFileFormat = "%04x.hex",
+    .firmwareFamilyName = nullptr,
+};
+
+template <typename Device>
+DeviceConstructor make() {
+    return [](DeviceHost& host) { return std::make_unique<Device>(host); };
+}
+
+// Counts the resets the main window asks for; the models' own resets come with their
+// protocols.
+class FourPageMouse : public TClassDeviceModel {
+public:
+    explicit FourPageMouse(DeviceHost& host)
+        : TClassDeviceModel(host, FourPageTraits) {}
+    void ResetToDefaults() override { ++resets; }
+    int resets = 0;
+};
+
+const QStringList Tabs = {"Page1", "Page2", "Page3", "Page4", "Page5"};
+
+QStringList visibleTabs(MainWindowFixture& f) {
+    QStringList shown;
+    for (const QString& tab : Tabs)
+        if (f.visible(tab))
+            shown << tab;
+    return shown;
+}
+
+TEST(MainWindowTest, ThreePagesAndLightSyncTakeTheLastFourTabSlots) {
+    MainWindowFixture f({make<TClassDevice20XB3>()});
+    ASSERT_TRUE(f.window().constructed());
+    EXPECT_EQ(visibleTabs(f), (QStringList{"Page2", "Page3", "Page4", "Page5"}));
+    EXPECT_EQ(f.caption("Page2"), "Buttons");
+    EXPECT_EQ(f.caption("Page4"), "Light FX");
+    EXPECT_EQ(f.caption("Page5"), "Light FX Sync");
+    EXPECT_TRUE(f.visible("Profile Select"));
+    EXPECT_TRUE(f.visible("Profile Management-1"));
+    EXPECT_FALSE(f.visible("Profile Select1"));
+
+    f.click("Page5");
+    EXPECT_TRUE(f.skin().IsChecked("Page5"));
+    EXPECT_EQ(f.caption("Page Caption"), "Light FX Sync");
+    f.click("Page3");
+    EXPECT_EQ(f.window().Devices()->currentDevice()->RequestedPage, 1);
+    EXPECT_EQ(f.caption("Page Caption"), "Sensitivity");
+}
+
+TEST(MainWindowTest, FivePagesUseEverySlotAndTheFivePageLayout) {
+    MainWindowFixture f({make<FourPageMouse>()});
+    ASSERT_TRUE(f.window().constructed());
+    EXPECT_EQ(visibleTabs(f), Tabs);
+    EXPECT_EQ(f.caption("Page1"), "Buttons");
+    EXPECT_EQ(f.caption("Page5"), "Light FX Sync");
+    EXPECT_TRUE(f.visible("Profile Select1"));
+    EXPECT_TRUE(f.visible("Profile Management"));
+    EXPECT_FALSE(f.visible("Profile Select"));
+    f.click("Page4");
+    EXPECT_EQ(f.window().Devices()->currentDevice()->RequestedPage, 3);
+}
+
+TEST(MainWindowTest, TheMonitorShowsOnlyTheLightSyncTabAndNoProfiles) {
+    MainWindowFixture f({make<TClassDeviceQIR4H2091>()});
+    ASSERT_TRUE(f.window().constructed());
+    EXPECT_EQ(visibleTabs(f), QStringList{"Page2"});
+    EXPECT_EQ(f.caption("Page2"), "Light FX Sync");
+    EXPECT_FALSE(f.enabled("Profile Select"));
+    EXPECT_FALSE(f.enabled("Profile Management-1"));
+}
+
+TEST(MainWindowTest, NavigationAppearsOnlyWithMoreThanOneDevice) {
+    {
+        MainWindowFixture one({make<TClassDevice20XB3>()});
+        EXPECT_FALSE(one.visible("Next Device Page"));
+        EXPECT_FALSE(one.visible("Prev Device Page"));
+        EXPECT_FALSE(one.enabled("Device Select Popup"));
+        EXPECT_EQ(one.caption("Device Select Popup"), "RV31");
+    }
+    MainWindowFixture two({make<TClassDevice20XB3>(), make<TClassDeviceQIR4H2091>()});
+    EXPECT_TRUE(two.visible("Next Device Page"));
+    EXPECT_TRUE(two.enabled("Device Select Popup"));
+    two.click("Next Device Page");
+    EXPECT_EQ(two.window().Devices()->CurrentDevice, 1);
+    EXPECT_EQ(two.caption("Device Select Popup"), "Zaro Monitor");
+    EXPECT_EQ(visibleTabs(two), QStringList{"Page2"});
+}
+
+TEST(MainWindowTest, TheVersionLineNamesTheDemoAndTheVirtualDevice) {
+    MainWindowFixture f({make<TClassDevice20XB3>()});
+    EXPECT_TRUE(f.caption("SW/FW Version").startsWith("DEMO-SW: "));
+    EXPECT_TRUE(f.caption("SW/FW Version").endsWith("FW: (Virtual Device)"));
+    EXPECT_EQ(f.caption("HW Version"), "FW: (Virtual Device)");
+}
+
+// The reset asks first; only the affirmative answer resets the shown profile.
+TEST(MainWindowTest, ResetDefaultAsksBeforeResetting) {
+    MainWindowFixture f({make<FourPageMouse>()});
+    auto& mouse = static_cast<FourPageMouse&>(*f.window().Devices()->currentDevice());
+    for (const auto& [answer, resets] :
+         {std::pair{"BUTTON_CANCEL", 0}, std::pair{"BUTTON_OK", 1}}) {
+        SCOPED_TRACE(answer);
+        QString title;
+        QTimer::singleShot(0, [&, button = QString::fromLatin1(answer)] {
+            auto* box = qobject_cast<TFormHint*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->Page()->FindButton("Caption Title")->caption();
+            const SkinRect r = box->Page()->FindButton(button)->imageRect();
+            QTest::mouseClick(box->Page(), Qt::LeftButton, {},
+                              QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        });
+        f.click("RESET DEFAULT");
+        EXPECT_EQ(title, "Reset To Factory Default Settings");
+        EXPECT_EQ(mouse.resets, resets);
+    }
+}
+
+} // namespace
+} // namespace kovrant
