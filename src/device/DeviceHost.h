@@ -9,6 +9,7 @@ namespace kovrant {
 namespace platform {
 class HidController;
 }
+class DevicePageHost;
 class TClassDevice;
 class TransferClock;
 struct LightSyncRecord;
@@ -37,6 +38,9 @@ public:
 
     // The working record of the light-sync page.
     virtual const LightSyncRecord& lightSyncWorking() const = 0;
+
+    // The main window's services for device pages; none where no window exists.
+    virtual DevicePageHost* pageHost() { return nullptr; }
 };
 
 } // namespace kovrant

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class QWidget;
+
+namespace kovrant {
+
+class TClassDevice;
+class TSkin;
+class TSkinButton;
+
+// What a device page asks of the main window beyond the device itself: texts, the
+// function menu and its captions, the skinned message box and colour editor, the macro
+// manager, and which pointer settings the desktop session takes. The shell answers for
+// the running program; page tests answer with a fake. Device pages run without one
+// (headless), showing empty texts and opening nothing.
+class DevicePageHost {
+public:
+    // The desktop pointer settings a profile carries.
+    enum class PointerSetting { Acceleration, Speed, DoubleClickTime, WheelLines, PageScroll };
+
+    virtual ~DevicePageHost() = default;
+
+    // Row of the active language table.
+    virtual QString text(int row) const = 0;
+
+    // Opens the function menu at the element for a button of the device's shown profile.
+    // After a choice that changed the button's assignment record, changed runs.
+    virtual void showAssignmentMenu(TClassDevice& device, TSkin& page, const TSkinButton& element,
+                                    int button, std::function<void()> changed) = 0;
+    // The caption of a button's label (the name of its function).
+    virtual QString buttonCaption(TClassDevice& device, int button) = 0;
+    // The macro manager, reached from the page rather than from a button.
+    virtual void openMacroManager(TClassDevice& device) = 0;
+
+    // The skinned message box; 1 OK, 2 cancel.
+    virtual int showMessageBox(const QString& skinFile, const QString& message,
+                               const QString& title = {}, const QString& message1 = {}) = 0;
+    // The colour editor on one colour (0x00BBGGRR). preview gets every colour the device
+    // should show meanwhile, and the starting colour again on cancel. True, with colour
+    // changed, when confirmed.
+    virtual bool editColour(TClassDevice& device, uint32_t& colour,
+                            std::function<void(uint32_t)> preview) = 0;
+
+    // The main window's profile caption follows a change of the shown profile's name.
+    virtual void refreshProfileCaption() = 0;
+
+    // Whether the desktop session takes this setting; pages disable what it cannot.
+    virtual bool pointerSettingAvailable(PointerSetting) const { return true; }
+};
+
+} // namespace kovrant
