@@ -1,6 +1,7 @@
 #include "SimCatalog.h"
 
 #include "FeatureBootloaderEmulator.h"
+#include "rv31/Rv31Emulator.h"
 
 #include <algorithm>
 #include <cctype>
@@ -92,8 +93,11 @@ std::vector<std::string> simBootloaderNames() {
 }
 
 std::unique_ptr<SimDevice> createSimDevice(std::string_view model) {
-    if (const SimModelSpec* spec = findSimModel(model))
+    if (const SimModelSpec* spec = findSimModel(model)) {
+        if (spec->identity.model == "RV31")
+            return std::make_unique<Rv31Emulator>(*spec);
         return std::make_unique<VendorHidEmulator>(*spec);
+    }
     for (const std::string& name : simBootloaderNames()) {
         if (lower(name) != lower(model))
             continue;

@@ -23,7 +23,8 @@ int SimDevice::getFeature(std::span<uint8_t> report) {
         std::lock_guard lock(mutex_);
         if (pluggedIn_ && !report.empty()) {
             log(SimTransferKind::GetFeature, report);
-            if (!contains(faults_.failingGetFeatures, report[0]))
+            if (admit(SimTransferKind::GetFeature, report[0]) &&
+                !contains(faults_.failingGetFeatures, report[0]))
                 result = onGetFeature(report);
             if (result >= 0 && faults_.featureAnswerId)
                 report[0] = *faults_.featureAnswerId;
@@ -39,7 +40,8 @@ int SimDevice::setFeature(std::span<const uint8_t> report) {
         std::lock_guard lock(mutex_);
         if (pluggedIn_ && !report.empty()) {
             log(SimTransferKind::SetFeature, report);
-            if (!contains(faults_.failingSetFeatures, report[0]))
+            if (admit(SimTransferKind::SetFeature, report[0]) &&
+                !contains(faults_.failingSetFeatures, report[0]))
                 result = onSetFeature(report);
         }
     }
@@ -53,7 +55,8 @@ int SimDevice::writeOutput(std::span<const uint8_t> report) {
         std::lock_guard lock(mutex_);
         if (pluggedIn_ && !report.empty()) {
             log(SimTransferKind::Output, report);
-            result = onOutput(report);
+            if (admit(SimTransferKind::Output, report[0]))
+                result = onOutput(report);
             if (result >= 0 && faults_.outputBytesWritten)
                 result = *faults_.outputBytesWritten;
         }
@@ -103,9 +106,25 @@ void SimDevice::plug() {
 
 void SimDevice::unplug() {
     std::lock_guard lock(mutex_);
+    goOffBus();
+}
+
+void SimDevice::goOffBus() {
     pluggedIn_ = false;
     input_.clear();
     inputReady_.notify_all();
+}
+
+bool SimDevice::admit(SimTransferKind kind, uint8_t reportId) {
+    const int occurrence = ++requestCounts_[{kind, reportId}];
+    const auto matches = [&](const SimRequestMatch& match) {
+        return match.kind == kind && match.reportId == reportId && match.occurrence == occurrence;
+    };
+    if (faults_.unplugAt && matches(*faults_.unplugAt)) {
+        goOffBus();
+        return false;
+    }
+    return std::none_of(faults_.failingRequests.begin(), faults_.failingRequests.end(), matches);
 }
 
 bool SimDevice::isPluggedIn() const {
@@ -124,6 +143,8 @@ void SimDevice::sendInput(std::vector<uint8_t> report) {
 void SimDevice::queueInput(std::vector<uint8_t> report) {
     if (!pluggedIn_)
         return;
+    if (recordingInput_)
+        log(SimTransferKind::Input, report);
     input_.push_back(std::move(report));
     ++unnotified_;
     inputReady_.notify_all();
@@ -132,11 +153,13 @@ void SimDevice::queueInput(std::vector<uint8_t> report) {
 void SimDevice::setFaults(SimFaults faults) {
     std::lock_guard lock(mutex_);
     faults_ = std::move(faults);
+    requestCounts_.clear();
 }
 
-void SimDevice::recordTransfers(std::function<uint32_t()> tickSource) {
+void SimDevice::recordTransfers(std::function<uint32_t()> tickSource, bool withInput) {
     std::lock_guard lock(mutex_);
     recording_ = true;
+    recordingInput_ = withInput;
     tickSource_ = std::move(tickSource);
 }
 

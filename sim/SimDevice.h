@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kovrant::sim {
@@ -24,10 +26,8 @@ struct SimIdentity {
     std::string product;
 };
 
-enum class SimTransferKind { GetFeature, SetFeature, Output };
-
 // One host request as the device received it: for a get-feature, the request buffer
-// (its id and its length); otherwise the bytes sent.
+// (its id and its length); otherwise the bytes sent. An input report is kept as queued.
 struct SimTransfer {
     SimTransferKind kind;
     std::vector<uint8_t> bytes;
@@ -72,8 +72,9 @@ public:
 
     void setFaults(SimFaults faults);
     // From now on every host request is kept, stamped with tickSource() when one is
-    // given: the host's own clock makes the gaps between requests comparable.
-    void recordTransfers(std::function<uint32_t()> tickSource = {});
+    // given: the host's own clock makes the gaps between requests comparable. With
+    // withInput the device's input reports join the same log in order.
+    void recordTransfers(std::function<uint32_t()> tickSource = {}, bool withInput = false);
     // The requests kept, in arrival order.
     std::vector<SimTransfer> transfers() const;
 
@@ -84,11 +85,17 @@ protected:
     // For handlers, which run with the device lock held.
     void queueInput(std::vector<uint8_t> report);
     const SimFaults& faults() const { return faults_; }
+    // For accessors of derived firmware state, which must not run inside a handler.
+    std::unique_lock<std::mutex> lockState() const { return std::unique_lock(mutex_); }
 
 private:
     void notifyInput();
     // Lock held.
     void log(SimTransferKind kind, std::span<const uint8_t> bytes);
+    // Lock held: counts the request and answers whether it may reach the firmware; a
+    // request matching unplugAt takes the device off the bus.
+    bool admit(SimTransferKind kind, uint8_t reportId);
+    void goOffBus();
 
     SimIdentity identity_;
     mutable std::mutex mutex_;
@@ -98,7 +105,9 @@ private:
     size_t unnotified_ = 0;
     bool pluggedIn_ = true;
     SimFaults faults_;
+    std::map<std::pair<SimTransferKind, uint8_t>, int> requestCounts_; // since setFaults()
     bool recording_ = false;
+    bool recordingInput_ = false;
     std::function<uint32_t()> tickSource_;
     std::vector<SimTransfer> transfers_;
 };

@@ -6,6 +6,16 @@
 
 namespace kovrant::sim {
 
+// Input is a report the device sent on its own or as a reply; the others are host requests.
+enum class SimTransferKind { GetFeature, SetFeature, Output, Input };
+
+// The n-th host request (1-based, counted from setFaults()) of one kind and report id.
+struct SimRequestMatch {
+    SimTransferKind kind = SimTransferKind::GetFeature;
+    uint8_t reportId = 0;
+    int occurrence = 1;
+};
+
 // Misbehaviour an emulator can be told to show, so that the host's error paths run
 // against something that looks like a real device on the bus.
 struct SimFaults {
@@ -18,6 +28,14 @@ struct SimFaults {
     // Get-feature and set-feature requests of these report ids stall (-1).
     std::vector<uint8_t> failingGetFeatures;
     std::vector<uint8_t> failingSetFeatures;
+    // Commands with these codes (first data byte of the output report) are taken but never
+    // answered; other commands behave as usual.
+    std::vector<uint8_t> unansweredCommands;
+    // Only these requests stall, so a sequence can fail in its middle.
+    std::vector<SimRequestMatch> failingRequests;
+    // The device leaves the bus as this request arrives: it and every later request fail
+    // and readers see the hang-up, as when the cable is pulled during a transfer.
+    std::optional<SimRequestMatch> unplugAt;
     // Get-feature answers carry this report id in byte 0 instead of the requested one.
     std::optional<uint8_t> featureAnswerId;
 };

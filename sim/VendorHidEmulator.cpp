@@ -60,7 +60,9 @@ int VendorHidEmulator::onSetFeature(std::span<const uint8_t> report) {
 int VendorHidEmulator::onOutput(std::span<const uint8_t> report) {
     if (report[0] != spec_.ioReportId || report.size() < 2)
         return -1;
-    if (faults().commandsUnanswered)
+    if (faults().commandsUnanswered ||
+        std::find(faults().unansweredCommands.begin(), faults().unansweredCommands.end(),
+                  report[1]) != faults().unansweredCommands.end())
         return int(report.size());
     const uint8_t reply = faults().replyCode.value_or(report[1]);
     queueInput(makeInputReport(std::span(&reply, 1)));
