@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Kovrant, builds it, and runs it or its tests.
-#   scripts/dev.sh run    build and show the simulated devices
+#   scripts/dev.sh run    build and start kovrant on emulated devices
 #   scripts/dev.sh test   build and run every test
 set -euo pipefail
 
@@ -31,7 +31,7 @@ install_packages
 build
 case "$mode" in
 run)
-    "$build/src/cli/kovrantctl" --simulate all devices
+    "$build/src/app/kovrant" --simulate all
     ;;
 test)
     cd "$build"

@@ -69,6 +69,8 @@ public:
     void SetUpdateCount(int count);
     TSkin* MainSkin() const { return mainSkin_.get(); }
     DeviceManager* Devices() const { return devices_.get(); }
+    const LanguageManager& Language() const { return *language_; }
+    const QString& SkinFolder() const { return skinFolder_; }
 
     // ShellView
     bool isWindowVisible() const override;

@@ -37,6 +37,9 @@ const QStringList TabSlots = {"Page1", "Page2", "Page3", "Page4", "Page5"};
 const QStringList MacroGroups = {"Macro Group1", "Macro Group2", "Macro Group3"};
 const QStringList ProfileButtons = {"Profile Select", "Profile Select1", "Profile Management",
                                     "Profile Management-1"};
+const QStringList FirmwareUpdateElements = {"Update PATH str", "Update FW local file name",
+                                            "Update FW BORWSE", "Update FW ProgressBar",
+                                            "Update FW State Caption"};
 const QStringList CaptionElements = {"Device Caption",      "Device Caption1", "Page Caption",
                                      "SW/FW Version",       "SW Version",      "HW Version",
                                      "RESET DEFAULT String"};
@@ -77,6 +80,10 @@ bool TForm1::BuildMainWindow() {
     mainSkin_->MakeToggle(MacroGroups, 1);
     mainSkin_->SetVisible(MacroGroups, false);
     mainSkin_->SetVisible(QStringLiteral("Func Page Area"), false);
+    // The firmware update shows its fields while it runs; this skin shows the versions
+    // in one line.
+    mainSkin_->SetVisible(FirmwareUpdateElements, false);
+    mainSkin_->SetVisible(QStringList{"SW Version", "HW Version"}, false);
     applyMainSkinTexts();
     return true;
 }
@@ -120,7 +127,7 @@ void TForm1::RefreshDeviceInfo() {
     mainSkin_->SetCaption(QStringLiteral("Device Select Popup"), model);
 
     const QString sw = devices_->DemoMode ? QStringLiteral("DEMO-SW") : QStringLiteral("SW");
-    const QString version = QCoreApplication::applicationVersion();
+    const QString version = QStringLiteral(KOVRANT_VERSION);
     QString line = QStringLiteral("%1: %2   FW: %3").arg(sw, version, firmware);
     if (current->FirmwareSupported == 1 && current->HasHardwareError())
         line += QStringLiteral("   ") + language_->Text(RowHardwareError);

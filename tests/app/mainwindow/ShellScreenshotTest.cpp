@@ -1,0 +1,80 @@
+// Writes what a user sees of the shell into build/screenshots/shell: the main window,
+// the light-sync page, the assignment menu, the colour editor and the profile manager.
+// Each picture is also checked for being drawn at all (not one flat colour).
+
+#include "AssignmentMenu.h"
+#include "DeviceManager.h"
+#include "MainWindowFixture.h"
+#include "TClassDevice.h"
+#include "TFormEdit.h"
+#include "TSkin.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace kovrant {
+namespace {
+
+bool drawn(const QImage& image) {
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 7)
+        for (int x = 0; x < image.width(); x += 7)
+            if (image.pixel(x, y) != first)
+                return true;
+    return false;
+}
+
+void save(const QImage& image, const char* name) {
+    const QDir folder(QStringLiteral(KOVRANT_SCREENSHOT_FOLDER));
+    QDir().mkpath(folder.path());
+    EXPECT_FALSE(image.isNull()) << name;
+    EXPECT_TRUE(drawn(image)) << name;
+    EXPECT_TRUE(image.save(folder.filePath(QLatin1String(name)))) << name;
+}
+
+// Grabs the modal window once it is up, then closes it.
+void grabModalThenClose(const char* name) {
+    QTimer::singleShot(50, [name] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr) << name;
+        save(modal->grab().toImage(), name);
+        modal->close();
+    });
+}
+
+TEST(ShellScreenshotTest, MainWindowLightSyncMenuColourEditorAndProfileManager) {
+    test::MainWindowFixture f({});
+    ASSERT_TRUE(f.window().constructed());
+    save(f.window().grab().toImage(), "main_window.png");
+
+    f.click("Page5");
+    save(f.window().grab().toImage(), "light_sync_page.png");
+
+    functions::AssignmentMenu menu(f.window().Language(),
+                                   [&] { return f.window().Devices()->currentDevice(); });
+    menu.ShowAssignmentMenu(
+        f.skin(), *f.skin().FindButton("Page2"), [](auto, const auto&) {}, false);
+    QApplication::processEvents();
+    save(menu.Menu()->grab().toImage(), "assignment_menu.png");
+    menu.Menu()->close();
+
+    TFormEdit editor(DialogHost{&f.window(), f.window().Language(), f.window().SkinFolder()});
+    LightingRecord record;
+    record.speedShown = record.brightnessShown = record.directionShown = record.playTimeShown = 1;
+    record.speedMaximum = record.brightnessMaximum = 3;
+    record.playTimeMaximum = 255;
+    grabModalThenClose("colour_editor.png");
+    editor.RunColourEditor(
+        QStringLiteral("skin_colorEx_choice.ini"), nullptr, [](std::span<const uint8_t>) {}, record,
+        QDir::temp().filePath(QStringLiteral("kovrant-shot-colours.txt")));
+
+    grabModalThenClose("profile_manager.png");
+    f.click("Profile Management-1");
+}
+
+} // namespace
+} // namespace kovrant
