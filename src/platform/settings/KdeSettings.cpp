@@ -1,0 +1,149 @@
+#include "KdeSettings.h"
+
+#include "storage/IniFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gio/gio.h>
+
+#include <cmath>
+
+namespace kovrant::platform {
+
+namespace {
+
+const QString kMouse = QStringLiteral("Mouse");
+const QString kKde = QStringLiteral("KDE");
+const QString kAccelSpeed = QStringLiteral("XLbInptPointerAcceleration");
+const QString kAccelFlat = QStringLiteral("XLbInptAccelProfileFlat");
+const QString kDoubleClick = QStringLiteral("DoubleClickInterval");
+const QString kWheelLines = QStringLiteral("WheelScrollLines");
+
+// KDE's own defaults for keys a fresh account does not have yet.
+constexpr int kDefaultDoubleClick = 400;
+constexpr int kDefaultWheelLines = 3;
+
+bool ParseBool(const QString& text) {
+    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+           text == QLatin1String("1") ||
+           text.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0 ||
+           text.compare(QLatin1String("on"), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<int> ParseInt(const std::optional<QString>& text, int fallback) {
+    if (!text)
+        return fallback;
+    bool ok = false;
+    const int value = text->toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+double ReadUnit(const storage::IniFile& file) {
+    const auto text = file.readString(kMouse, kAccelSpeed);
+    bool ok = false;
+    const double unit = text ? text->toDouble(&ok) : 0.0;
+    return ok && std::isfinite(unit) ? unit : 0.0;
+}
+
+} // namespace
+
+KdeSettings::KdeSettings(QString configFolder, Broadcast broadcast)
+    : folder_(std::move(configFolder))
+    , broadcast_(broadcast ? std::move(broadcast) : Broadcast(&KdeSettings::BroadcastMouseChange)) {
+}
+
+QString KdeSettings::InputFile() const {
+    return folder_ + QStringLiteral("/kcminputrc");
+}
+QString KdeSettings::GlobalsFile() const {
+    return folder_ + QStringLiteral("/kdeglobals");
+}
+
+bool KdeSettings::Supports(PointerSetting setting) const {
+    return setting != PointerSetting::WheelPageScroll;
+}
+
+std::optional<int> KdeSettings::Read(PointerSetting setting) {
+    switch (setting) {
+    case PointerSetting::Acceleration:
+        return ParseBool(storage::IniFile(InputFile()).readString(kMouse, kAccelFlat, {})) ? 0 : 1;
+    case PointerSetting::PointerSpeed:
+        return PointerSpeedFromUnit(ReadUnit(storage::IniFile(InputFile())));
+    case PointerSetting::DoubleClickTime:
+        return ParseInt(storage::IniFile(GlobalsFile()).readString(kKde, kDoubleClick),
+                        kDefaultDoubleClick);
+    case PointerSetting::WheelLines:
+        return ParseInt(storage::IniFile(GlobalsFile()).readString(kKde, kWheelLines),
+                        kDefaultWheelLines);
+    case PointerSetting::WheelPageScroll:
+        break;
+    }
+    return std::nullopt;
+}
+
+SystemSettings::Update KdeSettings::Write(PointerSetting setting, int value) {
+    if (!Supports(setting) || (setting == PointerSetting::WheelLines && value < 1))
+        return Update::Failed;
+    if (!QDir().mkpath(folder_))
+        return Update::Failed;
+    bool written = false;
+    switch (setting) {
+    case PointerSetting::Acceleration: {
+        storage::IniFile file(InputFile());
+        const bool flat = ParseBool(file.readString(kMouse, kAccelFlat, {}));
+        if (flat == (value == 0))
+            return Update::Unchanged;
+        written = file.writeString(kMouse, kAccelFlat,
+                                   value == 0 ? QStringLiteral("true") : QStringLiteral("false"));
+        break;
+    }
+    case PointerSetting::PointerSpeed: {
+        storage::IniFile file(InputFile());
+        const double target = PointerSpeedToUnit(value);
+        if (file.readString(kMouse, kAccelSpeed) && std::abs(ReadUnit(file) - target) < 1e-6)
+            return Update::Unchanged;
+        written = file.writeString(kMouse, kAccelSpeed, QString::number(target, 'g', 6));
+        break;
+    }
+    case PointerSetting::DoubleClickTime:
+    case PointerSetting::WheelLines: {
+        storage::IniFile file(GlobalsFile());
+        const QString& key =
+            setting == PointerSetting::DoubleClickTime ? kDoubleClick : kWheelLines;
+        const auto current = file.readString(kKde, key);
+        if (current && ParseInt(current, 0) == value)
+            return Update::Unchanged;
+        written = file.writeInt(kKde, key, value);
+        break;
+    }
+    case PointerSetting::WheelPageScroll:
+        break;
+    }
+    if (!written)
+        return Update::Failed;
+    broadcast_();
+    return Update::Written;
+}
+
+void KdeSettings::BroadcastMouseChange() {
+    // Without a known bus GIO would try to start one through X11; nobody would listen.
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (address.isEmpty() &&
+        (runtime.isEmpty() || !QFileInfo::exists(QString::fromLocal8Bit(runtime) + "/bus")))
+        return;
+    GError* error = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!bus) {
+        g_clear_error(&error);
+        return; // no session bus: programs read the files when they start
+    }
+    // KGlobalSettings::ChangeType SettingsChanged = 3, SettingsCategory SETTINGS_MOUSE = 0.
+    g_dbus_connection_emit_signal(bus, nullptr, "/KGlobalSettings", "org.kde.KGlobalSettings",
+                                  "notifyChange", g_variant_new("(ii)", 3, 0), nullptr);
+    g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+    g_object_unref(bus);
+}
+
+} // namespace kovrant::platform

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kovrant::platform {
+
+// The pointer values a device profile carries, in the units the profiles store them:
+// acceleration 0/1, pointer speed 1..20 (10 = unchanged motion), double-click time in
+// milliseconds, wheel lines per notch (kWheelPageScroll = one page per notch).
+enum class PointerSetting {
+    Acceleration,
+    PointerSpeed,
+    DoubleClickTime,
+    WheelLines,
+    WheelPageScroll, // a value of its own only for support: it is written as WheelLines
+};
+inline constexpr std::array<PointerSetting, 5> kPointerSettings{
+    PointerSetting::Acceleration, PointerSetting::PointerSpeed, PointerSetting::DoubleClickTime,
+    PointerSetting::WheelLines, PointerSetting::WheelPageScroll};
+
+// Wheel lines value meaning "scroll one page per notch" (all bits set).
+inline constexpr int32_t kWheelPageScroll = -1;
+
+inline constexpr int kPointerSpeedMin = 1;
+inline constexpr int kPointerSpeedMax = 20;
+inline constexpr int kPointerSpeedNeutral = 10;
+
+const char* PointerSettingName(PointerSetting setting);
+
+// One place the session keeps its pointer settings (a desktop's configuration, the X
+// server). Values cross this interface in profile units; each backend converts to its own
+// and compares there, so a value is written only when it really differs.
+class SystemSettings {
+public:
+    enum class Update { Written, Unchanged, Failed };
+
+    virtual ~SystemSettings() = default;
+
+    // Short name for messages ("GNOME", "KDE", "X server (libinput)", ...).
+    virtual QString Name() const = 0;
+    // Whether this session can take the value; pages show what it cannot take disabled.
+    virtual bool Supports(PointerSetting setting) const = 0;
+    // The current value in profile units, or nothing when it cannot be read.
+    virtual std::optional<int> Read(PointerSetting setting) = 0;
+    // Writes value (already range-checked) persistently and tells running programs,
+    // unless the current value is already the same.
+    virtual Update Write(PointerSetting setting, int value) = 0;
+};
+
+// The values of one profile, stored as the profile holds them (possibly out of range).
+struct PointerProfile {
+    uint8_t precision = 0; // acceleration ("enhance pointer precision")
+    int32_t speed = kPointerSpeedNeutral;
+    int32_t doubleClickMs = 550;
+    int32_t wheelLines = 3;
+    uint8_t wheelOnePage = 0;
+};
+
+enum class ApplyOutcome {
+    Written,
+    Unchanged,
+    OutOfRange,  // the profile's value is outside what may be written; nothing was
+    Unsupported, // the session cannot take it; nothing was written
+    Failed,
+};
+const char* ApplyOutcomeName(ApplyOutcome outcome);
+
+struct PointerApplyReport {
+    ApplyOutcome acceleration = ApplyOutcome::Unchanged;
+    ApplyOutcome speed = ApplyOutcome::Unchanged;
+    ApplyOutcome doubleClick = ApplyOutcome::Unchanged;
+    ApplyOutcome wheel = ApplyOutcome::Unchanged;
+
+    bool AnyFailed() const;
+};
+
+// Puts a profile's pointer values into the session: acceleration when its truth differs,
+// speed when 1..20, double-click time when 200..900 ms, wheel lines when 1..11 (one page
+// per notch instead when the profile asks for it). Values out of range and values the
+// session cannot take are left alone and reported.
+PointerApplyReport ApplyPointerSettings(SystemSettings& settings, const PointerProfile& profile);
+
+// Several places in order: each value goes to the first one that supports it.
+class ChainedSystemSettings : public SystemSettings {
+public:
+    explicit ChainedSystemSettings(std::vector<std::unique_ptr<SystemSettings>> chain);
+
+    QString Name() const override;
+    bool Supports(PointerSetting setting) const override;
+    std::optional<int> Read(PointerSetting setting) override;
+    Update Write(PointerSetting setting, int value) override;
+
+    // The member that takes the value, or nullptr.
+    SystemSettings* TargetOf(PointerSetting setting) const;
+
+private:
+    std::vector<std::unique_ptr<SystemSettings>> chain_;
+};
+
+// A session's settings with nothing supported (no desktop, no X server reachable).
+class NoSystemSettings : public SystemSettings {
+public:
+    QString Name() const override { return QStringLiteral("none"); }
+    bool Supports(PointerSetting) const override { return false; }
+    std::optional<int> Read(PointerSetting) override { return std::nullopt; }
+    Update Write(PointerSetting, int) override { return Update::Failed; }
+};
+
+struct SessionInfo {
+    QString currentDesktop; // XDG_CURRENT_DESKTOP
+    QString sessionType;    // XDG_SESSION_TYPE
+    bool waylandDisplay = false;
+    bool x11Display = false;
+    QString configFolder; // XDG_CONFIG_HOME or ~/.config
+
+    static SessionInfo FromEnvironment();
+    bool IsGnome() const;
+    bool IsKde() const;
+    bool IsWayland() const;
+};
+
+// The settings of the running session: the desktop's own where GNOME or KDE runs, else
+// the X server's pointer devices. Under Wayland without a known desktop nothing is
+// supported: an X server there (XWayland) holds no real pointer.
+std::unique_ptr<SystemSettings> CreateSystemSettings(const SessionInfo& session);
+std::unique_ptr<SystemSettings> CreateSystemSettings();
+
+// Conversions shared by the backends whose pointer speed is a -1..1 range with 0 as the
+// unchanged motion (libinput and the desktops on top of it): 1 -> -1, 10 -> 0, 20 -> 1.
+double PointerSpeedToUnit(int speed);
+int PointerSpeedFromUnit(double unit);
+
+} // namespace kovrant::platform

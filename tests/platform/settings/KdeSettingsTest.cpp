@@ -1,0 +1,93 @@
+// KDE's configuration files in a temporary configuration folder.
+#include "KdeSettings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kovrant::platform;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class KdeSettingsTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
+    QString Path(const char* name) const { return folder_.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir folder_;
+    int broadcasts_ = 0;
+    KdeSettings settings_{folder_.path(), [this] { ++broadcasts_; }};
+};
+
+} // namespace
+
+TEST_F(KdeSettingsTest, WritesIntoExistingFilesKeepingEveryOtherLine) {
+    WriteAll(Path("kcminputrc"), "[Keyboard]\nRepeatDelay=600\n\n[Mouse]\ncursorTheme=breeze\n"
+                                 "XLbInptAccelProfileFlat=false\n\n[Libinput][1133][49291][Mouse]\n"
+                                 "PointerAcceleration=0.4\n");
+    WriteAll(Path("kdeglobals"), "[General]\nfont=Noto Sans,10\n\n[KDE]\nDoubleClickInterval=400\n"
+                                 "LookAndFeelPackage=org.kde.breeze.desktop\n");
+
+    EXPECT_EQ(settings_.Write(PointerSetting::Acceleration, 0), SystemSettings::Update::Written);
+    EXPECT_EQ(settings_.Write(PointerSetting::PointerSpeed, 20), SystemSettings::Update::Written);
+    EXPECT_EQ(settings_.Write(PointerSetting::DoubleClickTime, 550),
+              SystemSettings::Update::Written);
+    EXPECT_EQ(settings_.Write(PointerSetting::WheelLines, 7), SystemSettings::Update::Written);
+    EXPECT_EQ(broadcasts_, 4);
+
+    EXPECT_EQ(ReadAll(Path("kcminputrc")),
+              "[Keyboard]\nRepeatDelay=600\n\n[Mouse]\ncursorTheme=breeze\n"
+              "XLbInptAccelProfileFlat=true\nXLbInptPointerAcceleration=1\n\n"
+              "[Libinput][1133][49291][Mouse]\nPointerAcceleration=0.4\n");
+    EXPECT_EQ(ReadAll(Path("kdeglobals")),
+              "[General]\nfont=Noto Sans,10\n\n[KDE]\nDoubleClickInterval=550\n"
+              "LookAndFeelPackage=org.kde.breeze.desktop\nWheelScrollLines=7\n");
+
+    EXPECT_EQ(settings_.Read(PointerSetting::Acceleration), 0);
+    EXPECT_EQ(settings_.Read(PointerSetting::PointerSpeed), 20);
+    EXPECT_EQ(settings_.Read(PointerSetting::DoubleClickTime), 550);
+    EXPECT_EQ(settings_.Read(PointerSetting::WheelLines), 7);
+}
+
+TEST_F(KdeSettingsTest, EqualValuesAndKdeDefaultsWriteNothing) {
+    WriteAll(Path("kcminputrc"), "[Mouse]\nXLbInptPointerAcceleration=-0.5555556\n");
+    // Speed 5 is -5/9: the stored text, read back, is the same setting.
+    EXPECT_EQ(settings_.Write(PointerSetting::PointerSpeed, 5), SystemSettings::Update::Unchanged);
+    // No flat key means KDE accelerates.
+    EXPECT_EQ(settings_.Write(PointerSetting::Acceleration, 1), SystemSettings::Update::Unchanged);
+    EXPECT_EQ(broadcasts_, 0);
+    EXPECT_FALSE(QFile::exists(Path("kdeglobals")));
+
+    // Defaults that are only KDE's, not written, are still written out when asked for.
+    EXPECT_EQ(settings_.Read(PointerSetting::DoubleClickTime), 400);
+    EXPECT_EQ(settings_.Write(PointerSetting::DoubleClickTime, 400),
+              SystemSettings::Update::Written);
+    EXPECT_EQ(settings_.Write(PointerSetting::DoubleClickTime, 400),
+              SystemSettings::Update::Unchanged);
+    EXPECT_EQ(broadcasts_, 1);
+}
+
+TEST_F(KdeSettingsTest, PageScrollingAndUnwritableFoldersAreRefused) {
+    EXPECT_FALSE(settings_.Supports(PointerSetting::WheelPageScroll));
+    EXPECT_EQ(settings_.Write(PointerSetting::WheelLines, kWheelPageScroll),
+              SystemSettings::Update::Failed);
+    EXPECT_FALSE(QFile::exists(Path("kdeglobals")));
+
+    // A configuration folder that is a file cannot be written; that is a failure, not a change.
+    WriteAll(Path("blocked"), "x");
+    KdeSettings blocked(Path("blocked"), [this] { ++broadcasts_; });
+    EXPECT_EQ(blocked.Write(PointerSetting::WheelLines, 5), SystemSettings::Update::Failed);
+    EXPECT_EQ(broadcasts_, 0);
+}
