@@ -88,6 +88,11 @@ protected:
     }
 
     EmulatedHidraw& plugModel(const char* model) { return bus.plug(sim::createSimDevice(model)); }
+    // The model's collection with the generic firmware, which reads every feature report
+    // back and echoes every command: the transport's view, without the model's protocol.
+    EmulatedHidraw& plugGeneric(const char* model) {
+        return bus.plug(std::make_unique<sim::VendorHidEmulator>(*sim::findSimModel(model)));
+    }
 
     HidDevice* checkOut(const QString& path) {
         return controller.checkOutByCallback(
@@ -187,7 +192,7 @@ TEST_F(HidrawControllerTest, RoutesInputToTheCollectionOwningTheReportId) {
 
 // Feature payloads full of zero bytes and every byte value must survive both directions.
 TEST_F(HidrawControllerTest, FeatureReportsAreBinarySafe) {
-    plugModel("RV31");
+    plugGeneric("RV31");
     controller.enumerate();
     HidDevice* mouse = checkOut(QStringLiteral("/dev/hidraw0"));
     ASSERT_NE(mouse, nullptr);
@@ -214,7 +219,7 @@ TEST_F(HidrawControllerTest, FeatureReportsAreBinarySafe) {
 // Each output report is answered by an input report echoing its command byte; every byte
 // value goes out and comes back, in order, on the UI thread, zero padding included.
 TEST_F(HidrawControllerTest, OutputReportsAreAnsweredInOrderOnTheUiThread) {
-    plugModel("RV31");
+    plugGeneric("RV31");
     controller.enumerate();
     HidDevice* mouse = checkOut(QStringLiteral("/dev/hidraw0"));
     ASSERT_NE(mouse, nullptr);
