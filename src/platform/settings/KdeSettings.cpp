@@ -48,8 +48,10 @@ double ReadUnit(const storage::IniFile& file) {
 
 } // namespace
 
-KdeSettings::KdeSettings(QString configFolder, Broadcast broadcast)
+KdeSettings::KdeSettings(QString configFolder, std::unique_ptr<SystemSettings> live,
+                         Broadcast broadcast)
     : folder_(std::move(configFolder))
+    , live_(std::move(live))
     , broadcast_(broadcast ? std::move(broadcast) : Broadcast(&KdeSettings::BroadcastMouseChange)) {
 }
 
@@ -61,7 +63,17 @@ QString KdeSettings::GlobalsFile() const {
 }
 
 bool KdeSettings::Supports(PointerSetting setting) const {
-    return setting != PointerSetting::WheelPageScroll;
+    switch (setting) {
+    case PointerSetting::Acceleration:
+    case PointerSetting::PointerSpeed:
+        return live_ && live_->Supports(setting);
+    case PointerSetting::DoubleClickTime:
+    case PointerSetting::WheelLines:
+        return true;
+    case PointerSetting::WheelPageScroll:
+        break;
+    }
+    return false;
 }
 
 std::optional<int> KdeSettings::Read(PointerSetting setting) {
@@ -82,7 +94,7 @@ std::optional<int> KdeSettings::Read(PointerSetting setting) {
     return std::nullopt;
 }
 
-SystemSettings::Update KdeSettings::Write(PointerSetting setting, int value) {
+SystemSettings::Update KdeSettings::WriteFile(PointerSetting setting, int value) {
     if (!Supports(setting) || (setting == PointerSetting::WheelLines && value < 1))
         return Update::Failed;
     if (!QDir().mkpath(folder_))
@@ -124,6 +136,18 @@ SystemSettings::Update KdeSettings::Write(PointerSetting setting, int value) {
         return Update::Failed;
     broadcast_();
     return Update::Written;
+}
+
+SystemSettings::Update KdeSettings::Write(PointerSetting setting, int value) {
+    const Update file = WriteFile(setting, value);
+    if (file == Update::Failed || !live_ || !live_->Supports(setting))
+        return file;
+    // The file may already hold the value while the server does not (another program
+    // changed the pointer since the session started).
+    const Update now = live_->Write(setting, value);
+    if (now == Update::Failed)
+        return Update::Failed;
+    return file == Update::Written || now == Update::Written ? Update::Written : Update::Unchanged;
 }
 
 void KdeSettings::BroadcastMouseChange() {

@@ -13,13 +13,16 @@ std::unique_ptr<SystemSettings> CreateSystemSettings(const SessionInfo& session)
         if (gnome->Available())
             return gnome;
     }
-    if (session.IsKde())
-        return std::make_unique<KdeSettings>(session.configFolder);
+    std::unique_ptr<X11PointerSettings> x11;
     if (!session.IsWayland() && session.x11Display) {
-        auto x11 = std::make_unique<X11PointerSettings>();
-        if (x11->Connected())
-            return x11;
+        x11 = std::make_unique<X11PointerSettings>();
+        if (!x11->Connected())
+            x11.reset();
     }
+    if (session.IsKde())
+        return std::make_unique<KdeSettings>(session.configFolder, std::move(x11));
+    if (x11)
+        return x11;
     return std::make_unique<NoSystemSettings>();
 }
 

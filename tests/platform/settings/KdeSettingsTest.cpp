@@ -1,6 +1,8 @@
 // KDE's configuration files in a temporary configuration folder.
 #include "KdeSettings.h"
 
+#include "FakeSystemSettings.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -26,9 +28,16 @@ protected:
     void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
     QString Path(const char* name) const { return folder_.filePath(QString::fromLatin1(name)); }
 
+    static std::unique_ptr<FakeSystemSettings> Server() {
+        return std::make_unique<FakeSystemSettings>(
+            std::set<PointerSetting>{PointerSetting::Acceleration, PointerSetting::PointerSpeed});
+    }
+
     QTemporaryDir folder_;
     int broadcasts_ = 0;
-    KdeSettings settings_{folder_.path(), [this] { ++broadcasts_; }};
+    std::unique_ptr<FakeSystemSettings> owned_ = Server();
+    FakeSystemSettings* server_ = owned_.get(); // the X server beside the files
+    KdeSettings settings_{folder_.path(), std::move(owned_), [this] { ++broadcasts_; }};
 };
 
 } // namespace
@@ -59,15 +68,41 @@ TEST_F(KdeSettingsTest, WritesIntoExistingFilesKeepingEveryOtherLine) {
     EXPECT_EQ(settings_.Read(PointerSetting::PointerSpeed), 20);
     EXPECT_EQ(settings_.Read(PointerSetting::DoubleClickTime), 550);
     EXPECT_EQ(settings_.Read(PointerSetting::WheelLines), 7);
+    EXPECT_EQ(server_->Writes(),
+              (std::vector<std::pair<PointerSetting, int>>{{PointerSetting::Acceleration, 0},
+                                                           {PointerSetting::PointerSpeed, 20}}));
+}
+
+TEST_F(KdeSettingsTest, ThePointerTakesWhatTheFileAlreadyHolds) {
+    WriteAll(Path("kcminputrc"), "[Mouse]\nXLbInptPointerAcceleration=0.5\n");
+    EXPECT_EQ(settings_.Write(PointerSetting::PointerSpeed, 15), SystemSettings::Update::Written);
+    EXPECT_EQ(server_->Read(PointerSetting::PointerSpeed), 15);
+    EXPECT_EQ(broadcasts_, 0); // the files did not change
+
+    server_->SetFailing(PointerSetting::PointerSpeed, true);
+    EXPECT_EQ(settings_.Write(PointerSetting::PointerSpeed, 16), SystemSettings::Update::Failed);
+}
+
+TEST_F(KdeSettingsTest, WithoutALivePointerOnlyDoubleClickAndWheelLinesAreTaken) {
+    // KDE under Wayland: KWin ignores the [Mouse] keys.
+    KdeSettings wayland(folder_.path(), nullptr, [this] { ++broadcasts_; });
+    EXPECT_FALSE(wayland.Supports(PointerSetting::Acceleration));
+    EXPECT_FALSE(wayland.Supports(PointerSetting::PointerSpeed));
+    EXPECT_TRUE(wayland.Supports(PointerSetting::DoubleClickTime));
+    EXPECT_TRUE(wayland.Supports(PointerSetting::WheelLines));
+    EXPECT_EQ(wayland.Write(PointerSetting::PointerSpeed, 15), SystemSettings::Update::Failed);
+    EXPECT_FALSE(QFile::exists(Path("kcminputrc")));
 }
 
 TEST_F(KdeSettingsTest, EqualValuesAndKdeDefaultsWriteNothing) {
     WriteAll(Path("kcminputrc"), "[Mouse]\nXLbInptPointerAcceleration=-0.5555556\n");
+    server_->SetValue(PointerSetting::PointerSpeed, 5);
     // Speed 5 is -5/9: the stored text, read back, is the same setting.
     EXPECT_EQ(settings_.Write(PointerSetting::PointerSpeed, 5), SystemSettings::Update::Unchanged);
     // No flat key means KDE accelerates.
     EXPECT_EQ(settings_.Write(PointerSetting::Acceleration, 1), SystemSettings::Update::Unchanged);
     EXPECT_EQ(broadcasts_, 0);
+    EXPECT_TRUE(server_->Writes().empty());
     EXPECT_FALSE(QFile::exists(Path("kdeglobals")));
 
     // Defaults that are only KDE's, not written, are still written out when asked for.
@@ -87,7 +122,7 @@ TEST_F(KdeSettingsTest, PageScrollingAndUnwritableFoldersAreRefused) {
 
     // A configuration folder that is a file cannot be written; that is a failure, not a change.
     WriteAll(Path("blocked"), "x");
-    KdeSettings blocked(Path("blocked"), [this] { ++broadcasts_; });
+    KdeSettings blocked(Path("blocked"), nullptr, [this] { ++broadcasts_; });
     EXPECT_EQ(blocked.Write(PointerSetting::WheelLines, 5), SystemSettings::Update::Failed);
     EXPECT_EQ(broadcasts_, 0);
 }

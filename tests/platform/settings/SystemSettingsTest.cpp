@@ -174,4 +174,7 @@ TEST(CreateSystemSettings, KdeSessionsUseTheirConfigurationFolder) {
     const auto settings = CreateSystemSettings(session);
     EXPECT_EQ(settings->Name(), QStringLiteral("KDE"));
     EXPECT_FALSE(settings->Supports(PointerSetting::WheelPageScroll));
+    EXPECT_TRUE(settings->Supports(PointerSetting::WheelLines));
+    // No X server in this session: nothing would make a new speed take effect.
+    EXPECT_FALSE(settings->Supports(PointerSetting::PointerSpeed));
 }

@@ -4,11 +4,13 @@
 // way the libinput driver publishes them.
 #include "X11PointerSettings.h"
 
+// clang-format off
 // Before Xlib, whose None and Bool macros would break GoogleTest's own names.
+#include <gtest/gtest.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
-#include <gtest/gtest.h>
+// clang-format on
 
 #include <cstring>
 #include <vector>
