@@ -12,7 +12,11 @@ class HidController;
 class DevicePageHost;
 class TClassDevice;
 class TransferClock;
+struct DevicePointerSettings;
 struct LightSyncRecord;
+namespace macro {
+class MacroStore;
+}
 
 // What a device object asks of the program that owns it: the HID controller, the clock
 // its transfers read, the busy state of the main window, the firmware-update state and
@@ -41,6 +45,14 @@ public:
 
     // The main window's services for device pages; none where no window exists.
     virtual DevicePageHost* pageHost() { return nullptr; }
+
+    // Whether the main window is on screen; a profile adopted from a device then
+    // becomes the shown one too.
+    virtual bool isMainWindowVisible() const { return false; }
+    // The user's macro library, which adopts macros read from devices; none without it.
+    virtual macro::MacroStore* macroStore() { return nullptr; }
+    // Puts a profile's pointer settings into the desktop session.
+    virtual void applyPointerSettings(const DevicePointerSettings&) {}
 };
 
 } // namespace kovrant

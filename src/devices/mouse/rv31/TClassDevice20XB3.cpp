@@ -1,6 +1,22 @@
 #include "TClassDevice20XB3.h"
 
+#include "AssignmentMenuTree.h"
+#include "AssignmentRecord.h"
+#include "BusyScope.h"
+#include "DeviceHost.h"
+#include "DevicePageHost.h"
+#include "DevicePointerSettings.h"
+#include "LightSyncRecord.h"
+#include "MacroStore.h"
+
+#include <algorithm>
+#include <cstring>
+
 namespace kovrant {
+
+using rv31::ButtonPage;
+using rv31::ProfileRecord;
+using rv31::SettingsBlock;
 
 namespace {
 
@@ -34,9 +50,430 @@ const DeviceModelTraits Traits{
     .firmwareFamilyName = "Velqo-20XB3-LT3317C",
 };
 
+TClassDevice20XB3* TheInstance = nullptr;
+
+bool validProfile(int profile) {
+    return profile >= 0 && profile < TClassDevice::ProfileCount;
+}
+
+bool isReportRate(uint8_t code) {
+    return code == rv31::Rate1000Hz || code == rv31::Rate500Hz || code == rv31::Rate250Hz ||
+           code == rv31::Rate125Hz;
+}
+
 } // namespace
 
 TClassDevice20XB3::TClassDevice20XB3(DeviceHost& host)
-    : TClassDeviceModel(host, Traits) {}
+    : TClassDeviceModel(host, Traits, &ProfileRecord::fillDefaults)
+    , pageCache_(ProfileCount, rv31::ButtonCount, ButtonPage::Size)
+    , writer_(*this, host, ReadyReport) {
+    TheInstance = this;
+}
+
+TClassDevice20XB3::~TClassDevice20XB3() {
+    if (TheInstance == this)
+        TheInstance = nullptr;
+}
+
+TClassDevice20XB3* TClassDevice20XB3::Instance() {
+    return TheInstance;
+}
+
+ProfileRecord TClassDevice20XB3::Record(int profile) {
+    return ProfileRecord(profiles().record(profile));
+}
+
+std::span<uint8_t> TClassDevice20XB3::blockEntry(int profile) {
+    return std::span(blockCache_)
+        .subspan(2 + size_t(profile) * SettingsBlock::Size, SettingsBlock::Size);
+}
+
+const rv31::DpiTable* TClassDevice20XB3::ReceivedDpiTable() const {
+    return tableReceived_ ? &receivedTable_ : nullptr;
+}
+
+const rv31::DpiTable& TClassDevice20XB3::DpiTableInUse() const {
+    return tableReceived_ ? receivedTable_ : rv31::BuiltInDpiTable;
+}
+
+void TClassDevice20XB3::refreshAll() {
+    if (view_)
+        view_->RefreshAll();
+}
+
+// ---- Profiles on disk ----
+
+void TClassDevice20XB3::loadProfiles(int profile) {
+    profiles().load(profile);
+    profilesLoaded_ = true;
+    for (int p = 0; p < ProfileCount; ++p) {
+        if (profile >= 0 && p != profile)
+            continue;
+        const ProfileRecord record = Record(p);
+        std::memcpy(blockEntry(p).data(), record.settings().bytes().data(), SettingsBlock::Size);
+        pageCache_.store(p, record.deviceImage());
+    }
+    RefreshLinkedPrograms();
+}
+
+void TClassDevice20XB3::LoadProfiles() {
+    loadProfiles(-1);
+}
+
+void TClassDevice20XB3::SaveProfiles() {
+    TClassDeviceModel::SaveProfiles();
+}
+
+bool TClassDevice20XB3::TransferProfileFile(bool import, int profile, const QString& path) {
+    if (!profilesLoaded_)
+        loadProfiles(-1);
+    if (profile >= ProfileCount)
+        return false;
+    const bool done = TClassDeviceModel::TransferProfileFile(import, profile, path);
+    if (done && import)
+        refreshAll();
+    return done;
+}
+
+void TClassDevice20XB3::adoptActiveProfile(int profile) {
+    if (!validProfile(profile) || profile == ActiveProfile)
+        return;
+    ActiveProfile = profile;
+    profiles().saveActiveProfile(profile);
+    if (host().isMainWindowVisible() && ShownProfile != profile) {
+        ShownProfile = profile;
+        if (DevicePageHost* pages = host().pageHost())
+            pages->refreshProfileCaption();
+        refreshAll();
+    }
+}
+
+void TClassDevice20XB3::applyPointerSettings(int profile) {
+    if (!IsPresent() || !FirmwareSupported)
+        return;
+    const ProfileRecord record = Record(profile);
+    DevicePointerSettings settings;
+    settings.precision = record.enhancePrecision() ? 1 : 0;
+    settings.speed = record.pointerSpeed();
+    settings.doubleClickMs = record.doubleClickMs();
+    settings.wheelLines = record.wheelLines();
+    settings.wheelOnePage = record.pageScroll() ? 1 : 0;
+    host().applyPointerSettings(settings);
+}
+
+// ---- Reading the mouse ----
+
+bool TClassDevice20XB3::readProfilePages(int profile) {
+    const uint8_t address[2] = {uint8_t(profile), 0};
+    if (!SetFeatureReport(PageAddressReport, address, sizeof address))
+        return false;
+    std::array<uint8_t, PageReportBytes> answer{};
+    for (int j = 0; j < rv31::ButtonCount; ++j) {
+        if (!GetFeatureReport(PageReport, answer.data(), uint16_t(answer.size())))
+            return false;
+        std::memcpy(pageCache_.page(profile, j).data(), answer.data(), ButtonPage::Size);
+    }
+    return true;
+}
+
+// The pages just read become the profile's; answers whether the mouse needs them back.
+bool TClassDevice20XB3::takeDevicePages(int profile) {
+    bool writeBack = false;
+    const ProfileRecord record = Record(profile);
+    macro::MacroStore* store = host().macroStore();
+    for (int j = 0; j < rv31::ButtonCount; ++j) {
+        const ButtonPage read(pageCache_.page(profile, j));
+        if (!read.checksumValid()) {
+            writeBack = true;
+            continue;
+        }
+        ButtonPage page = record.devicePage(j);
+        std::memcpy(page.bytes().data(), read.bytes().data(), ButtonPage::Size);
+        if (page.nameRow() == 0) {
+            auto function = macro::FunctionRecord::fromBytes(page.function());
+            if (functions::NormalizeFunctionRecord(function)) {
+                std::memcpy(page.function().data(), function.bytes().data(),
+                            ButtonPage::FunctionBytes);
+                page.updateChecksum();
+                writeBack = true;
+            }
+        }
+        const auto assigned = record.assignedFunction(j);
+        if (std::equal(assigned.begin(), assigned.end(), page.function().begin()))
+            continue;
+        std::memcpy(assigned.data(), page.function().data(), ButtonPage::FunctionBytes);
+        auto assignment = macro::AssignmentRecord::fromBytes(record.assignment(j));
+        const auto type = macro::FunctionType(assignment.function().type());
+        if (type == macro::FunctionType::Macro && store)
+            store->MergeFromDevice(assignment);
+        else if (type == macro::FunctionType::Shortcut)
+            macro::MacroStore::RefreshShortcutFlags(assignment);
+        assignment.writeTo(record.assignment(j));
+    }
+    return writeBack;
+}
+
+bool TClassDevice20XB3::ReadMouse() {
+    if (!profilesLoaded_)
+        loadProfiles(-1);
+    if (!FirmwareSupported || !SendCommand(CommandStatus, 0, nullptr, 0))
+        return false;
+    if (!GetFeatureReport(BlocksReport, blockCache_.data(), uint16_t(blockCache_.size())))
+        return false;
+    bool writeBack = false;
+    if (blockCache_[0] >= ProfileCount || blockCache_[1] != (blockCache_[0] ^ 0xFF)) {
+        blockCache_[0] = uint8_t(ActiveProfile);
+        blockCache_[1] = uint8_t(ActiveProfile ^ 0xFF);
+        blocksStale_ = true;
+        writeBack = true;
+    }
+    adoptActiveProfile(blockCache_[0]);
+
+    for (int p = 0; p < ProfileCount; ++p) {
+        if (!readProfilePages(p)) {
+            RefreshLinkedPrograms();
+            return false;
+        }
+        const ProfileRecord record = Record(p);
+        const SettingsBlock entry(blockEntry(p));
+        if (entry.checksumValid()) {
+            std::memcpy(record.settings().bytes().data(), entry.bytes().data(),
+                        SettingsBlock::Size);
+        } else {
+            blocksStale_ = true;
+            writeBack = true;
+        }
+        writeBack = takeDevicePages(p) || writeBack;
+        profiles().save(p);
+    }
+    RefreshLinkedPrograms();
+    if (writeBack)
+        WriteMouse(false);
+    return true;
+}
+
+// ---- Writing the mouse ----
+
+bool TClassDevice20XB3::WriteMouse(bool activate) {
+    if (!profilesLoaded_)
+        loadProfiles(-1);
+    BusyScope busy(host());
+    if (activate) {
+        ActiveProfile = ShownProfile;
+        profiles().saveActiveProfile(ActiveProfile);
+    }
+    for (int p = 0; p < ProfileCount; ++p)
+        Record(p).syncDeviceImage();
+    applyPointerSettings(ShownProfile);
+    SaveProfiles();
+
+    if (!FirmwareSupported || !SendCommand(CommandBeginWrite, 0, nullptr, 0))
+        return false;
+    bool changed = blocksStale_;
+    const auto active = uint8_t(ActiveProfile);
+    if (blockCache_[0] != active || blockCache_[1] != uint8_t(active ^ 0xFF)) {
+        blockCache_[0] = active;
+        blockCache_[1] = uint8_t(active ^ 0xFF);
+        changed = true;
+    }
+    for (int p = 0; p < ProfileCount; ++p) {
+        SettingsBlock entry(blockEntry(p));
+        entry.updateChecksum();
+        const auto wanted = Record(p).settings().bytes();
+        if (!std::equal(wanted.begin(), wanted.end(), entry.bytes().begin())) {
+            std::memcpy(entry.bytes().data(), wanted.data(), SettingsBlock::Size);
+            changed = true;
+        }
+    }
+    bool written = true;
+    if (changed) {
+        written = writer_.write(BlocksReport, blockCache_, BlockReadyPolls);
+        // Blocks the mouse did not take go out again with the next write.
+        blocksStale_ = !written;
+    }
+    if (written) {
+        std::array<uint8_t, PageReportBytes> report{};
+        written = pageCache_.writeChanged(
+            [this](int p) -> std::span<const uint8_t> { return Record(p).deviceImage(); },
+            [&](int p, int j, std::span<const uint8_t> page) {
+                report[0] = uint8_t(p);
+                report[1] = uint8_t(j);
+                std::memcpy(report.data() + 2, page.data(), page.size());
+                return writer_.write(PageReport, report, PageReadyPolls);
+            });
+    }
+    SendCommand(CommandEndWrite, 0, nullptr, 0);
+    return written;
+}
+
+bool TClassDevice20XB3::SendPreview(bool commit, bool quiet) {
+    return sendLivePreview(*this, host(), PreviewReport, ShownRecord().settings().bytes(), Markers,
+                           commit, quiet);
+}
+
+// ---- Virtual operations ----
+
+void TClassDevice20XB3::OnDetach() {
+    tableReceived_ = false;
+}
+
+void TClassDevice20XB3::OnAttach() {
+    ReadMouse();
+    applyPointerSettings(ActiveProfile);
+    refreshAll();
+    DataLoaded = 1;
+}
+
+bool TClassDevice20XB3::HandleInputReport(uint8_t reportId, std::span<const uint8_t> data) {
+    if (reportId != StatusReportId || data.size() != StatusReportBytes)
+        return false;
+    if (data[0] != CommandStatus)
+        return true;
+    adoptActiveProfile(data[22]);
+    if (!tableReceived_) {
+        for (int i = 0; i < rv31::DpiTableSize; ++i)
+            receivedTable_[size_t(i)] = loadLe16(data.subspan(3 + 2 * size_t(i), 2));
+        tableReceived_ = true;
+        if (view_)
+            view_->RefreshDpi();
+    }
+    if (!profilesLoaded_)
+        return true;
+    SettingsBlock block = Record(ActiveProfile).settings();
+    if (isReportRate(data[1]))
+        block.setReportRate(data[1]);
+    if (data[2] < rv31::DpiLevelCount) {
+        block.setDpiLevel(data[2]);
+        block.level(data[2]).setEnabled(true);
+    }
+    const std::span<uint8_t> entry = blockEntry(ActiveProfile);
+    entry[0] = block.reportRate();
+    entry[1] = block.dpiLevel();
+    entry[2] = block.lightMode();
+    if (ActiveProfile == ShownProfile) {
+        if (view_) {
+            view_->RefreshReportRate();
+            view_->RefreshLighting();
+            view_->RefreshDpi();
+        }
+        if (DataLoaded)
+            SendPreview(false, false);
+    }
+    return true;
+}
+
+void TClassDevice20XB3::ShowProfile(int) {
+    refreshAll();
+    SendPreview(false, false);
+}
+
+bool TClassDevice20XB3::Activate(bool showWindow) {
+    if (!TClassDevice::Activate(showWindow))
+        return false;
+    SendCommand(CommandStatus, 0, nullptr, 0);
+    return true;
+}
+
+void TClassDevice20XB3::OnMainWindowClose(bool exiting) {
+    if (exiting) {
+        SendPreview(true, true);
+        return;
+    }
+    BusyScope busy(host());
+    LoadProfiles();
+    refreshAll();
+    SendPreview(true, false);
+}
+
+void TClassDevice20XB3::Apply(bool makeActive) {
+    TClassDevice::Apply(makeActive);
+    if (view_)
+        view_->RefreshDpi();
+    WriteMouse(true);
+}
+
+void TClassDevice20XB3::ResetToDefaults() {
+    profiles().setDefaults(ShownProfile);
+    refreshAll();
+    WriteMouse(true);
+}
+
+std::span<uint8_t> TClassDevice20XB3::GetButtonRecord(int button, int profile) {
+    if (button < 0 || button >= rv31::ButtonCount || profile >= ProfileCount)
+        return {};
+    return Record(profile < 0 ? ShownProfile : profile).assignment(button);
+}
+
+std::span<uint8_t> TClassDevice20XB3::GetLaunchPath(int slot, uint8_t* outButton) {
+    if (slot < 0 || slot >= rv31::ButtonCount)
+        return {};
+    if (outButton)
+        *outButton = uint8_t(slot);
+    return ShownRecord().launchPath(slot);
+}
+
+std::span<uint8_t> TClassDevice20XB3::GetSmartKeyData(int) {
+    return ShownRecord().settings().bytes().subspan(SettingsBlock::SmartKeyDelayOffset, 1);
+}
+
+void TClassDevice20XB3::ApplyLightSync(const LightSyncRecord* record, bool commit, uint8_t) {
+    SettingsBlock block = ShownRecord().settings();
+    if (!record) {
+        if (!lightSyncBackup_.restore(block.bytes()))
+            return;
+    } else {
+        if (!lightSyncBackup_.held() && !commit)
+            lightSyncBackup_.hold(block.bytes());
+        block.setLogoColour(record->colour);
+        block.setSideColour(record->colour);
+        if (record->effect <= rv31::EffectFlashing)
+            block.setLightEffect(record->effect);
+        block.setRgbMode(record->colourMode != 0);
+        block.setLightSpeed(uint8_t(record->speed + 1));
+        block.setBrightness(record->brightness);
+        if (commit)
+            lightSyncBackup_.drop();
+    }
+    if (view_)
+        view_->RefreshLighting();
+    SendPreview(false, false);
+}
+
+// ---- DPI levels ----
+
+int TClassDevice20XB3::LevelDpi(int level) const {
+    auto* self = const_cast<TClassDevice20XB3*>(this);
+    return rv31::dpiFromCode(self->ShownRecord().settings().level(level).code(), DpiTableInUse());
+}
+
+void TClassDevice20XB3::SetLevelDpi(int level, int dpi) {
+    ShownRecord().settings().level(level).setCode(rv31::codeFromDpi(dpi, ReceivedDpiTable()));
+}
+
+bool TClassDevice20XB3::StoreTypedDpi(int level, const QString& text) {
+    bool number = false;
+    int typed = text.trimmed().toInt(&number);
+    if (!number)
+        typed = -1;
+    typed = std::clamp(typed, rv31::MinDpi, rv31::MaxDpi);
+    ProfileRecord record = ShownRecord();
+    record.setExactDpi(level, typed);
+    const uint8_t code = rv31::codeFromDpi(typed, ReceivedDpiTable());
+    rv31::DpiLevel stored = record.settings().level(level);
+    if (code == stored.code())
+        return false;
+    stored.setCode(code);
+    return true;
+}
+
+int TClassDevice20XB3::RefreshedExactDpi(int level) {
+    ProfileRecord record = ShownRecord();
+    const uint8_t code = record.settings().level(level).code();
+    const int exact = record.exactDpi(level);
+    if (exact < rv31::MinDpi || exact > rv31::MaxDpi ||
+        rv31::codeFromDpi(exact, ReceivedDpiTable()) != code)
+        record.setExactDpi(level, rv31::dpiFromCode(code, DpiTableInUse()));
+    return record.exactDpi(level);
+}
 
 } // namespace kovrant

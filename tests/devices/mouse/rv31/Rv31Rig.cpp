@@ -1,0 +1,65 @@
+#include "Rv31Rig.h"
+
+#include "TransferClock.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace kovrant::test {
+
+Rv31Host::Rv31Host()
+    : FakeDeviceHost(std::make_unique<SteadyClock>())
+    , macros(QDir(configFolder()).filePath(QStringLiteral("macro.zel"))) {
+    macros.Load(false);
+}
+
+Rv31Test::Rv31Test()
+    : device(std::make_unique<TClassDevice20XB3>(host)) {
+    host.addObject(*device);
+}
+
+Rv31Test::~Rv31Test() {
+    device.reset();
+}
+
+void Rv31Test::plug() {
+    emulator = pending.get();
+    emulator->recordTransfers([clock = &host.clock()] { return clock->tickMs(); });
+    const size_t before = host.checkResults().size();
+    host.backend().addDevice(std::move(pending));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.checkResults().size() > before; }, 10000));
+    ASSERT_TRUE(device->DataLoaded);
+}
+
+void Rv31Test::unplug() {
+    const size_t before = host.checkResults().size();
+    ASSERT_TRUE(host.backend().unplug("RV31"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.checkResults().size() > before; }, 5000));
+}
+
+std::vector<std::string> Rv31Test::log() const {
+    const auto all = sim::Rv31Emulator::describe(emulator->transfers());
+    return {all.begin() + std::ptrdiff_t(std::min(logStart, all.size())), all.end()};
+}
+
+std::vector<std::string> Rv31Test::sequence() const {
+    std::vector<std::string> lines;
+    for (const std::string& line : log())
+        if (line.rfind("input", 0) != 0 && line != "set 20" && line != "set 3F")
+            lines.push_back(line);
+    return lines;
+}
+
+void Rv31Test::clearLog() {
+    logStart = emulator->transfers().size();
+}
+
+void Rv31Test::sendStatus(const sim::Rv31Emulator::Status& status) {
+    const size_t before = emulator->transfers().size();
+    emulator->sendStatus(status);
+    // The report is logged as it is sent; let the reader deliver it.
+    QTest::qWait(50);
+    (void)before;
+}
+
+} // namespace kovrant::test
