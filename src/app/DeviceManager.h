@@ -72,6 +72,8 @@ public:
     const TClassDevice* deviceUnderUpdate() const override;
     bool deviceIoBlocked() const override;
     const LightSyncRecord& lightSyncWorking() const override;
+    DevicePageHost* pageHost() override { return pageHost_; }
+    void setPageHost(DevicePageHost* host) { pageHost_ = host; }
 
     int CurrentDevice = 0;
     bool Ready = false;
@@ -91,6 +93,7 @@ private:
     std::array<std::unique_ptr<TClassDevice>, DEVICE_MAX_COUNT> DeviceTable;
     int DeviceCount = 0;
     bool terminating_ = false;
+    DevicePageHost* pageHost_ = nullptr;
 };
 
 } // namespace kovrant

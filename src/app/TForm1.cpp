@@ -1,10 +1,12 @@
 #include "TForm1.h"
 
+#include "AssignmentMenu.h"
 #include "DataFolders.h"
 #include "DeviceInfoText.h"
 #include "DeviceManager.h"
 #include "FirmwareUpdateHook.h"
 #include "ShellLog.h"
+#include "ShellPageHost.h"
 #include "TClassDevice.h"
 #include "TSkin.h"
 #include "TransferClock.h"
@@ -19,6 +21,7 @@
 #include "language/LanguageManager.h"
 #include "lightsync/LightSyncPage.h"
 #include "lightsync/LightSyncStore.h"
+#include "settings/SystemSettings.h"
 #include "shellhook/ShellHook.h"
 
 #include <QApplication>
@@ -117,6 +120,7 @@ bool TForm1::InitializeInstance() {
     createShellHook();
 
     createMainMenus();
+    createPageHost();
     if (!BuildMainWindow()) {
         showPlainMessage(QStringLiteral("Application Init Fail!!"));
         return false;
@@ -201,6 +205,17 @@ void TForm1::SetMacroRecording(bool recording) {
         devices_->device(i)->OnMacroRecording(recording);
     if (recording)
         macroRecordTimer_->start();
+}
+
+// Device pages reach the function menu, the dialogs and the texts through this.
+void TForm1::createPageHost() {
+    assignmentMenu_ = std::make_unique<functions::AssignmentMenu>(
+        *language_, [this] { return devices_->currentDevice(); });
+    systemSettings_ = platform::CreateSystemSettings();
+    pageHost_ = std::make_unique<ShellPageHost>(DialogHost{this, *language_, skinFolder_},
+                                                *assignmentMenu_, *systemSettings_);
+    pageHost_->onProfileCaption = [this] { refreshProfileLabels(); };
+    devices_->setPageHost(pageHost_.get());
 }
 
 void TForm1::ApplyTrayTexts() {

@@ -22,6 +22,7 @@ class HidController;
 class InstanceChannel;
 class InstanceLock;
 class ShellHook;
+class SystemSettings;
 struct InstanceMessage;
 } // namespace platform
 class DeviceManager;
@@ -30,7 +31,11 @@ class LanguageManager;
 class LightSyncPage;
 class LightSyncStore;
 struct ProfileBlock;
+class ShellPageHost;
 class SteadyClock;
+namespace functions {
+class AssignmentMenu;
+}
 class TClassDevice;
 class TSkin;
 
@@ -106,6 +111,7 @@ private:
     void CreateTray();
     void ApplyTrayTexts();
     void createShellHook();
+    void createPageHost();
     void FormDestroy();
     void DeleteStoredData();
     bool hasTray() const;
@@ -152,6 +158,9 @@ private:
     QAction* exitAction_ = nullptr;
     std::unique_ptr<TSkin> mainSkin_;
     std::unique_ptr<LightSyncPage> lightSyncPage_;
+    std::unique_ptr<functions::AssignmentMenu> assignmentMenu_;
+    std::unique_ptr<platform::SystemSettings> systemSettings_;
+    std::unique_ptr<ShellPageHost> pageHost_;
     std::unique_ptr<platform::ShellHook> shellHook_;
     QTimer* macroRecordTimer_ = nullptr;
     QRect pagePos_;

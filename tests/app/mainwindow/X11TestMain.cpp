@@ -1,5 +1,6 @@
-// GoogleTest entry point for the shell screenshots: on a real X server where there is
-// one (the offscreen platform's small screen would cut the window), else offscreen.
+// GoogleTest entry point for the shell tests that want a real X server where there is
+// one (the offscreen platform's small screen would cut the window, and the shell hook
+// watches real X clients), else offscreen.
 #include <QApplication>
 
 #include <gtest/gtest.h>

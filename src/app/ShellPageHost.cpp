@@ -1,0 +1,90 @@
+#include "ShellPageHost.h"
+
+#include "AssignmentMenu.h"
+#include "TClassDevice.h"
+#include "dialogs/LightingRecord.h"
+#include "dialogs/TFormEdit.h"
+#include "dialogs/TFormHint.h"
+#include "language/LanguageManager.h"
+#include "settings/SystemSettings.h"
+
+namespace kovrant {
+
+ShellPageHost::ShellPageHost(DialogHost host, functions::AssignmentMenu& menu,
+                             platform::SystemSettings& settings)
+    : host_(std::move(host))
+    , menu_(menu)
+    , settings_(settings)
+    , colourEditor_(std::make_unique<TFormEdit>(host_)) {}
+
+ShellPageHost::~ShellPageHost() = default;
+
+QString ShellPageHost::text(int row) const {
+    return host_.language.Text(row);
+}
+
+void ShellPageHost::showAssignmentMenu(TClassDevice&, TSkin& page, const TSkinButton& element,
+                                       int button, std::function<void()> changed) {
+    menu_.ShowAssignmentMenu(
+        page, element,
+        [this, button, changed = std::move(changed)](functions::MenuEntry entry,
+                                                     const macro::FunctionRecord& record) {
+            if (menu_.AssignFunction(entry, button, record) && changed)
+                changed();
+        },
+        false);
+}
+
+QString ShellPageHost::buttonCaption(TClassDevice& device, int button) {
+    return menu_.AssignmentCaption(device, button, nullptr);
+}
+
+// The macro manager arrives with the macro editor; until then it stays closed.
+void ShellPageHost::openMacroManager(TClassDevice&) {}
+
+int ShellPageHost::showMessageBox(const QString& skinFile, const QString& message,
+                                  const QString& title, const QString& message1) {
+    return ShowMessageBox(host_, skinFile, message, title, message1);
+}
+
+bool ShellPageHost::editColour(TClassDevice& device, uint32_t& colour,
+                               std::function<void(uint32_t)> preview) {
+    LightingRecord record;
+    record.colourMode = LightingRecord::FreeColour;
+    record.colour = colour;
+    const int result = colourEditor_->RunColourEditor(
+        QStringLiteral("skin_color_choice.ini"), &device,
+        [&preview](std::span<const uint8_t> bytes) {
+            if (preview)
+                preview(LightingRecord::fromBytes(bytes).colour);
+        },
+        record);
+    if (result != 1)
+        return false;
+    colour = record.colour;
+    return true;
+}
+
+bool ShellPageHost::pointerSettingAvailable(PointerSetting setting) const {
+    using platform::PointerSetting;
+    switch (setting) {
+    case DevicePageHost::PointerSetting::Acceleration:
+        return settings_.Supports(PointerSetting::Acceleration);
+    case DevicePageHost::PointerSetting::Speed:
+        return settings_.Supports(PointerSetting::PointerSpeed);
+    case DevicePageHost::PointerSetting::DoubleClickTime:
+        return settings_.Supports(PointerSetting::DoubleClickTime);
+    case DevicePageHost::PointerSetting::WheelLines:
+        return settings_.Supports(PointerSetting::WheelLines);
+    case DevicePageHost::PointerSetting::PageScroll:
+        return settings_.Supports(PointerSetting::WheelPageScroll);
+    }
+    return false;
+}
+
+void ShellPageHost::refreshProfileCaption() {
+    if (onProfileCaption)
+        onProfileCaption();
+}
+
+} // namespace kovrant
