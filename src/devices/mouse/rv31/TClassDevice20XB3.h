@@ -8,8 +8,11 @@
 #include "TClassDeviceModel.h"
 
 #include <array>
+#include <memory>
 
 namespace kovrant {
+
+class TClassDevice20XB3Pages;
 
 // What the RV31 page refreshes when the data under it changes outside the page: a read
 // of the mouse, a status report, a profile switch, an import.
@@ -64,6 +67,13 @@ public:
     void ApplyLightSync(const LightSyncRecord* record, bool commit, uint8_t) override;
     void LoadProfiles() override;
     void SaveProfiles() override;
+    // The pages (TClassDevice20XB3Pages.cpp).
+    bool BuildPages(const QString& skinFolder, QWidget* owner, int x, int y) override;
+    void SetPageFont(const QString& fontName, uint8_t charset) override;
+    void ApplyLanguage() override;
+    void RefreshControls() override;
+    void OnPageShown(int page) override;
+    TClassDevice20XB3Pages* PageObject() const { return pages_.get(); }
 
     // Reads all five profiles from the mouse (at connect) and writes back what the
     // mouse holds wrongly. False when the read stopped early.
@@ -119,6 +129,8 @@ private:
     ReadyPolledWriter writer_;
     SettingsBackup lightSyncBackup_;
     Rv31PageView* view_ = nullptr;
+    // Shared only so that this header need not know the page class.
+    std::shared_ptr<TClassDevice20XB3Pages> pages_;
 };
 
 } // namespace kovrant

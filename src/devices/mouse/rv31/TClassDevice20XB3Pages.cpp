@@ -2,6 +2,7 @@
 
 #include "TClassDevice20XB3Pages.h"
 
+#include "DeviceHost.h"
 #include "DevicePageHost.h"
 #include "TCenterEdit.h"
 #include "TClassDevice.h"
@@ -84,6 +85,29 @@ TClassDevice20XB3Pages::TClassDevice20XB3Pages(TClassDevice& device, Rv31PageMod
                                                DevicePageHost* pageHost)
     : device_(device)
     , model_(model)
+    , host_(pageHost) {}
+
+namespace {
+
+// The device object as the pages' model.
+class DeviceModel : public Rv31PageModel {
+public:
+    explicit DeviceModel(TClassDevice20XB3& device)
+        : device_(device) {}
+    rv31::ProfileRecord ShownRecord() override { return device_.ShownRecord(); }
+    const rv31::DpiTable* ReceivedDpiTable() override { return device_.ReceivedDpiTable(); }
+    void PreviewShownProfile() override { device_.PreviewShownProfile(); }
+
+private:
+    TClassDevice20XB3& device_;
+};
+
+} // namespace
+
+TClassDevice20XB3Pages::TClassDevice20XB3Pages(TClassDevice20XB3& device, DevicePageHost* pageHost)
+    : ownModel_(std::make_unique<DeviceModel>(device))
+    , device_(device)
+    , model_(*ownModel_)
     , host_(pageHost) {}
 
 TClassDevice20XB3Pages::~TClassDevice20XB3Pages() = default;
@@ -730,6 +754,35 @@ void TClassDevice20XB3Pages::keepRecentColour(uint32_t colour) {
     const int last = rv31::RecentColourCount - 1;
     rec.setRecentColour(last, colour);
     rec.setRecentIndex(last);
+}
+
+// The device class's page operations.
+
+bool TClassDevice20XB3::BuildPages(const QString& skinFolder, QWidget* owner, int x, int y) {
+    if (!pages_)
+        pages_ = std::make_shared<TClassDevice20XB3Pages>(*this, host().pageHost());
+    SetPageView(pages_.get());
+    return pages_->Build(skinFolder, owner, x, y) != 0;
+}
+
+void TClassDevice20XB3::SetPageFont(const QString& fontName, uint8_t charset) {
+    if (pages_)
+        pages_->SetPageFont(fontName, charset);
+}
+
+void TClassDevice20XB3::ApplyLanguage() {
+    if (pages_)
+        pages_->ApplyLanguage();
+}
+
+void TClassDevice20XB3::RefreshControls() {
+    if (pages_)
+        pages_->RefreshAll();
+}
+
+void TClassDevice20XB3::OnPageShown(int page) {
+    if (pages_)
+        pages_->OnPageShown(page);
 }
 
 } // namespace kovrant

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Rv31ProfileRecord.h"
+#include "TClassDevice20XB3.h"
 
 #include <QPointer>
 #include <QString>
@@ -36,7 +37,7 @@ public:
 // The RV31's configuration pages: buttons, sensitivity (with its five sub-pages) and
 // lighting. They edit the displayed profile's record in memory and preview lighting
 // and DPI changes; Apply (in the protocol) saves and writes them.
-class TClassDevice20XB3Pages {
+class TClassDevice20XB3Pages : public Rv31PageView {
 public:
     enum PageBits { ButtonPageBit = 1, SensitivityPageBit = 2, LightingPageBit = 4 };
     enum SubPage { DpiSubPage, PollingSubPage, DoubleClickSubPage, PointerSubPage, ScrollSubPage };
@@ -45,7 +46,9 @@ public:
 
     // pageHost may be null (no main window): texts are empty and nothing opens.
     TClassDevice20XB3Pages(TClassDevice& device, Rv31PageModel& model, DevicePageHost* pageHost);
-    ~TClassDevice20XB3Pages();
+    // The pages of the RV31 device object, which is their model too.
+    TClassDevice20XB3Pages(TClassDevice20XB3& device, DevicePageHost* pageHost);
+    ~TClassDevice20XB3Pages() override;
     TClassDevice20XB3Pages(const TClassDevice20XB3Pages&) = delete;
     TClassDevice20XB3Pages& operator=(const TClassDevice20XB3Pages&) = delete;
 
@@ -55,10 +58,10 @@ public:
     void SetPageFont(const QString& fontName, uint8_t charset);
     void ApplyLanguage();
     // Every control from the displayed profile.
-    void RefreshAll();
-    void RefreshReportRate();
-    void RefreshLighting();
-    void RefreshDpi();
+    void RefreshAll() override;
+    void RefreshReportRate() override;
+    void RefreshLighting() override;
+    void RefreshDpi() override;
     void RefreshButtonCaptions();
     // The device shows one of its pages; the sensitivity page brings its sub-page.
     void OnPageShown(int page);
@@ -99,6 +102,7 @@ private:
     void refreshPointerControls();
     void preview() { model_.PreviewShownProfile(); }
 
+    std::unique_ptr<Rv31PageModel> ownModel_;
     TClassDevice& device_;
     Rv31PageModel& model_;
     DevicePageHost* host_;
