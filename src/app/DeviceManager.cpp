@@ -1,6 +1,7 @@
 #include "DeviceManager.h"
 
 #include "DeviceFactory.h"
+#include "DevicePointerSettings.h"
 #include "FirmwareUpdateHook.h"
 #include "ShellView.h"
 #include "TClassDevice.h"
@@ -8,6 +9,7 @@
 #include "TransferWait.h"
 #include "hid/HidController.h"
 #include "lightsync/LightSyncStore.h"
+#include "settings/SystemSettings.h"
 
 namespace kovrant {
 
@@ -301,6 +303,17 @@ bool DeviceManager::deviceIoBlocked() const {
 }
 const LightSyncRecord& DeviceManager::lightSyncWorking() const {
     return lightSync_.working();
+}
+
+bool DeviceManager::isMainWindowVisible() const {
+    return shell_.isWindowVisible();
+}
+
+void DeviceManager::applyPointerSettings(const DevicePointerSettings& settings) {
+    if (systemSettings_)
+        platform::ApplyPointerSettings(*systemSettings_,
+                                       {settings.precision, settings.speed, settings.doubleClickMs,
+                                        settings.wheelLines, settings.wheelOnePage});
 }
 
 } // namespace kovrant

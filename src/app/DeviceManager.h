@@ -14,7 +14,8 @@ namespace kovrant {
 
 namespace platform {
 class HidDevice;
-}
+class SystemSettings;
+} // namespace platform
 class FirmwareUpdateHook;
 class LightSyncStore;
 class ShellView;
@@ -73,7 +74,14 @@ public:
     bool deviceIoBlocked() const override;
     const LightSyncRecord& lightSyncWorking() const override;
     DevicePageHost* pageHost() override { return pageHost_; }
+    bool isMainWindowVisible() const override;
+    macro::MacroStore* macroStore() override { return macroStore_; }
+    void applyPointerSettings(const DevicePointerSettings& settings) override;
+
+    // The shell's services, library and session settings; each may stay unset (headless).
     void setPageHost(DevicePageHost* host) { pageHost_ = host; }
+    void setMacroStore(macro::MacroStore* store) { macroStore_ = store; }
+    void setSystemSettings(platform::SystemSettings* settings) { systemSettings_ = settings; }
 
     int CurrentDevice = 0;
     bool Ready = false;
@@ -94,6 +102,8 @@ private:
     int DeviceCount = 0;
     bool terminating_ = false;
     DevicePageHost* pageHost_ = nullptr;
+    macro::MacroStore* macroStore_ = nullptr;
+    platform::SystemSettings* systemSettings_ = nullptr;
 };
 
 } // namespace kovrant

@@ -5,6 +5,7 @@
 #include "DeviceInfoText.h"
 #include "DeviceManager.h"
 #include "FirmwareUpdateHook.h"
+#include "MacroStore.h"
 #include "ShellLog.h"
 #include "ShellPageHost.h"
 #include "TClassDevice.h"
@@ -104,10 +105,13 @@ bool TForm1::InitializeInstance() {
         std::make_unique<LightSyncStore>(configFolder_ + QStringLiteral("lightSyncData.bin"));
     lightSync_->LoadLightSync();
     language_->restoreLanguage();
+    macroStore_ = std::make_unique<macro::MacroStore>(configFolder_ + QStringLiteral("macro.zel"));
+    macroStore_->Load(true);
     devices_ = std::make_unique<DeviceManager>(*controller_, *clock_, *this, *updater_, *lightSync_,
                                                configFolder_);
     if (!models_.empty())
         devices_->setDeviceConstructors(models_);
+    devices_->setMacroStore(macroStore_.get());
     devices_->DemoMode = options_.demo;
     devices_->ShowOnFirstDevice = !options_.hide;
     if (!devices_->CreateDeviceObjects()) {
@@ -212,6 +216,7 @@ void TForm1::createPageHost() {
     assignmentMenu_ = std::make_unique<functions::AssignmentMenu>(
         *language_, [this] { return devices_->currentDevice(); });
     systemSettings_ = platform::CreateSystemSettings();
+    devices_->setSystemSettings(systemSettings_.get());
     pageHost_ = std::make_unique<ShellPageHost>(DialogHost{this, *language_, skinFolder_},
                                                 *assignmentMenu_, *systemSettings_);
     pageHost_->onProfileCaption = [this] { refreshProfileLabels(); };

@@ -36,6 +36,9 @@ class SteadyClock;
 namespace functions {
 class AssignmentMenu;
 }
+namespace macro {
+class MacroStore;
+}
 class TClassDevice;
 class TSkin;
 
@@ -150,6 +153,7 @@ private:
     std::unique_ptr<FirmwareUpdateHook> updater_;
     std::unique_ptr<LightSyncStore> lightSync_;
     std::unique_ptr<LanguageManager> language_;
+    std::unique_ptr<macro::MacroStore> macroStore_;
     std::unique_ptr<DeviceManager> devices_;
     QSystemTrayIcon* tray_ = nullptr;
     QMenu* trayMenu_ = nullptr;

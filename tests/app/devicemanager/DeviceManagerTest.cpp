@@ -240,6 +240,8 @@ TEST_F(DeviceManagerTest, ReportNoObjectTakesStillReachesTheFirmwareUpdater) {
     ASSERT_NE(unowned, nullptr);
     ASSERT_FALSE(unowned->isCheckedOut());
 
+    // Whatever the mouse said while it was read at attach is not the point here.
+    updater.seen.clear();
     const uint8_t data[3] = {1, 2, 3};
     manager.HidCtrlDeviceData(unowned, 4, data);
     ASSERT_EQ(updater.seen.size(), 1u);
