@@ -84,6 +84,7 @@ private:
     void buildSubPages(const QString& skinFolder);
     void buildLightingPage();
     void createEditBoxes();
+    void applyCaptionLooks();
 
     void onButtonPage(TSkin& page, TSkinButton* button);
     void onSensitivityPage(TSkinButton* button);
