@@ -314,7 +314,7 @@ bool DeviceRun::attach() {
         return refuse(QStringLiteral("cannot open %1: %2").arg(hid->path(), hid->lastError()));
     if (const QString problemText = transferProblem(); !problemText.isEmpty())
         return refuse(
-            QStringLiteral("%1; the %2 was not read completely").arg(problemText, model_));
+            QStringLiteral("%1; nothing was done, the files are as they were").arg(problemText));
     return true;
 }
 
@@ -471,7 +471,7 @@ int DeviceRun::apply(const DeviceCommandOptions& options) {
     beginOperation();
     object_->Apply(options.activate);
     if (const QString problem = transferProblem(); !problem.isEmpty())
-        return error(QStringLiteral("%1; profile %2 is saved, the next apply sends what is missing")
+        return error(QStringLiteral("%1; profile %2 was not applied, the files are as they were")
                          .arg(problem)
                          .arg(target + 1));
     if (!options.from.isEmpty())
@@ -531,7 +531,7 @@ int DeviceRun::reset(int profile) {
     beginOperation();
     object_->ResetToDefaults();
     if (const QString problem = transferProblem(); !problem.isEmpty())
-        return error(QStringLiteral("%1; profile %2 is reset on disk, the next apply sends it")
+        return error(QStringLiteral("%1; profile %2 was not reset, the files are as they were")
                          .arg(problem)
                          .arg(profile + 1));
     out_ << "reset " << profileLabel(profile) << " of the " << model_

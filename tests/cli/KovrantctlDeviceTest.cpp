@@ -378,5 +378,75 @@ TEST_F(KovrantctlDevice, AFailedDeviceCommandLeavesTheFilesAsTheyWere) {
     EXPECT_TRUE(fileBytes(log).startsWith("out 04 01")) << fileBytes(log).toStdString();
 }
 
+QByteArray withRecordChecksum(QByteArray record) {
+    uint16_t sum = 0x4AB3;
+    for (qsizetype i = 0; i < record.size() - 2; ++i)
+        sum = uint16_t(sum + uint8_t(record[i]));
+    record[record.size() - 2] = char(sum & 0xFF);
+    record[record.size() - 1] = char(sum >> 8);
+    return record;
+}
+
+// The requests of a transfer log from the last begin-write command on, without ready
+// polls and replies, each cut to its first four bytes.
+QStringList writeSequence(const QByteArray& log) {
+    const QList<QByteArray> lines = log.split('\n');
+    qsizetype begin = lines.size();
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].startsWith("out 04 02"))
+            begin = i;
+    QStringList sequence;
+    for (qsizetype i = begin; i < lines.size(); ++i)
+        if (!lines[i].startsWith("get 40") && !lines[i].startsWith("in ") && !lines[i].isEmpty())
+            sequence << QString::fromLatin1(lines[i].left(12));
+    return sequence;
+}
+
+TEST_F(KovrantctlDevice, ApplyFromAFileWritesOnlyTheChangedPageOfThatProfileAndActivatesIt) {
+    const Finished read = run({"--simulate", "RV31", "RV31", "read"});
+    ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
+    ASSERT_TRUE(read.out.startsWith("read the RV31; active profile 1\n")) << read.out.toStdString();
+    ASSERT_EQ(run({"RV31", "export", "1", filePath("one.RV31")}).exitCode, 0);
+
+    // Button 5 takes button 6's function.
+    QByteArray record = fileBytes(filePath("one.RV31"));
+    const qsizetype button5 = qsizetype(ButtonRecordsOffset) + 4 * 295;
+    record.replace(button5, 295, record.mid(button5 + 295, 295));
+    record = withRecordChecksum(record);
+    writeFile(filePath("changed.RV31"), record);
+
+    const QString log = filePath("log.txt");
+    const Finished apply =
+        run({"--simulate", "RV31", "--sim-log", log, "RV31", "apply", "--profile", "3",
+             "--activate", "--from", filePath("changed.RV31")});
+    ASSERT_EQ(apply.exitCode, 0) << apply.err.toStdString();
+    EXPECT_TRUE(apply.out.endsWith("applied profile 3 (PROFILE1) to the RV31; it is the active "
+                                   "profile now\n"))
+        << apply.out.toStdString();
+    EXPECT_EQ(writeSequence(fileBytes(log)),
+              (QStringList{"out 04 02 00", "set 43 02 fd", "set 42 02 04", "out 04 07 00"}))
+        << writeSequence(fileBytes(log)).join('|').toStdString();
+    EXPECT_TRUE(fileBytes(configDir() + "/Config_RV31.ini").contains("ActiveProfile=2"));
+    const QByteArray saved = fileBytes(profilePath(3));
+    EXPECT_EQ(saved.mid(0, button5 + 295), record.mid(0, button5 + 295));
+
+    const Finished info = run({"RV31", "info", "--json"});
+    EXPECT_EQ(QJsonDocument::fromJson(info.out).object()["active_profile"].toInt(), 3);
+}
+
+TEST_F(KovrantctlDevice, APageWriteThatFailsFailsTheApplyAndLeavesTheFiles) {
+    ASSERT_EQ(run({"--simulate", "RV31", "RV31", "read"}).exitCode, 0);
+    ASSERT_EQ(run({"RV31", "export", "2", filePath("two.RV31")}).exitCode, 0);
+    QByteArray record = fileBytes(filePath("two.RV31"));
+    record[ButtonRecordsOffset + 2 * 295 + 41 + 5] = 0x33; // button 3, somewhere in its items
+    writeFile(filePath("two.RV31"), withRecordChecksum(record));
+    const auto before = configFiles();
+    const Finished result = run({"--simulate", "RV31", "--sim-fault", "set=0x42", "RV31", "apply",
+                                 "--profile", "2", "--from", filePath("two.RV31")});
+    EXPECT_EQ(result.exitCode, 1);
+    expectOneErrorLine(result, "1 transfer to the RV31 failed; profile 2 was not applied");
+    EXPECT_EQ(configFiles(), before);
+}
+
 } // namespace
 } // namespace kovrant
