@@ -418,8 +418,7 @@ void TClassDevice20XB3Pages::RefreshAll() {
     RefreshDpi();
     RefreshButtonCaptions();
     refreshPointerControls();
-    if (device_.CurrentPage == 1)
-        ShowSubPage(subPage_);
+    ShowSubPage(subPage_);
 }
 
 void TClassDevice20XB3Pages::RefreshButtonCaptions() {
