@@ -434,6 +434,24 @@ TEST_F(KovrantctlDevice, ApplyFromAFileWritesOnlyTheChangedPageOfThatProfileAndA
     EXPECT_EQ(QJsonDocument::fromJson(info.out).object()["active_profile"].toInt(), 3);
 }
 
+TEST_F(KovrantctlDevice, ResetRebuildsTheProfileWritesItAndMakesItActive) {
+    storeProfile(filePath({}), 1, u"Custom", u"/usr/bin/game");
+    ASSERT_EQ(run({"RV31", "import", "2", filePath("Default1.RV31")}).exitCode, 0);
+    const QString log = filePath("log.txt");
+    const Finished result = run({"--simulate", "RV31", "--sim-log", log, "RV31", "reset", "2"});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, "reset profile 2 (PROFILE2) of the RV31 to its defaults; it is the "
+                          "active profile now\n");
+    EXPECT_TRUE(fileBytes(configDir() + "/Config_RV31.ini").contains("ActiveProfile=1"));
+    const QStringList sequence = writeSequence(fileBytes(log));
+    ASSERT_FALSE(sequence.isEmpty()) << fileBytes(log).toStdString();
+    EXPECT_EQ(sequence.value(1), "set 43 01 fe");
+    EXPECT_EQ(sequence.last(), "out 04 07 00");
+    const Finished info = run({"RV31", "info", "--json"});
+    EXPECT_EQ(QJsonDocument::fromJson(info.out).object()["profiles"][1]["name"].toString(),
+              "PROFILE2");
+}
+
 TEST_F(KovrantctlDevice, APageWriteThatFailsFailsTheApplyAndLeavesTheFiles) {
     ASSERT_EQ(run({"--simulate", "RV31", "RV31", "read"}).exitCode, 0);
     ASSERT_EQ(run({"RV31", "export", "2", filePath("two.RV31")}).exitCode, 0);
