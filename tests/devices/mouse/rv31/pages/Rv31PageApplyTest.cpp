@@ -6,6 +6,7 @@
 #include "FunctionCatalogue.h"
 #include "Rv31Rig.h"
 #include "ShellPageHost.h"
+#include "TCenterEdit.h"
 #include "TClassDevice20XB3Pages.h"
 #include "TSkin.h"
 #include "language/LanguageManager.h"
@@ -60,6 +61,7 @@ TEST(Rv31PageApply, VolumeUpOnBtn5ReachesPage4OfTheShownProfile) {
 
     auto emulator = std::make_unique<sim::Rv31Emulator>();
     sim::Rv31Emulator* mouse = emulator.get();
+    mouse->setDpiTable({200, 400, 800, 1100, 1600, 2400, 3200, 4000, 5000});
     const size_t before = host.checkResults().size();
     host.backend().addDevice(std::move(emulator));
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.checkResults().size() > before; }, 10000));
@@ -88,6 +90,20 @@ TEST(Rv31PageApply, VolumeUpOnBtn5ReachesPage4OfTheShownProfile) {
     for (size_t i = 0; i < entry.size(); ++i)
         sum = uint16_t(sum + entry[i]);
     EXPECT_EQ(page[254] | page[255] << 8, sum);
+
+    // The mouse's own buttons show on the page: report rate and DPI level, with the
+    // levels' values from the table the mouse sent at connect.
+    TClassDevice20XB3Pages& pages = *device->PageObject();
+    TSkin& polling = *pages.SubPage(TClassDevice20XB3Pages::PollingSubPage);
+    TSkin& dpi = *pages.SubPage(TClassDevice20XB3Pages::DpiSubPage);
+    device->ShownRecord().settings().level(2).setCode(3);
+    sim::Rv31Emulator::Status status = mouse->currentStatus();
+    status.reportRate = rv31::Rate125Hz;
+    status.dpiLevel = 2;
+    mouse->sendStatus(status);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return polling.IsChecked(QStringLiteral("125 Hz")); }, 2000));
+    EXPECT_TRUE(dpi.IsChecked(QStringLiteral("DPI Mode3")));
+    EXPECT_EQ(pages.DpiEdit(2)->text(), "1100");
     device.reset();
 }
 
