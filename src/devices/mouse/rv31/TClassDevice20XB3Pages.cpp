@@ -834,6 +834,7 @@ void TClassDevice20XB3Pages::keepRecentColour(uint32_t colour) {
 bool TClassDevice20XB3::BuildPages(const QString& skinFolder, QWidget* owner, int x, int y) {
     if (!pages_)
         pages_ = std::make_shared<TClassDevice20XB3Pages>(*this, host().pageHost());
+    pages_->SetPageHost(host().pageHost());
     SetPageView(pages_.get());
     return pages_->Build(skinFolder, owner, x, y) != 0;
 }
