@@ -8,11 +8,11 @@
 // clang-format on
 
 #include "ManagerRig.h"
+#include "PlainRv31.h"
 #include "Rv31Emulator.h"
 #include "Rv31ReplyingDevice.h"
 #include "SimCatalog.h"
 #include "TClassDevice20QPL.h"
-#include "TClassDevice20XB3.h"
 #include "hid/HidController.h"
 #include "hid/hidraw/HidrawBackend.h"
 
@@ -153,7 +153,7 @@ TEST_P(UnplugDuringCommandWait, EndsItAndDetachesOnce) {
     silent.commandsUnanswered = true;
     node.device().setFaults(silent);
     controller.enumerate();
-    TClassDevice20XB3 rv31(rig.manager);
+    PlainRv31 rv31(rig.manager);
     ASSERT_EQ(rv31.CheckConnection(), 1);
 
     HidrawUnplug how;

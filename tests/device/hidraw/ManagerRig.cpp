@@ -1,5 +1,6 @@
 #include "ManagerRig.h"
 
+#include "PlainRv31.h"
 #include "TClassDevice.h"
 #include "hid/HidController.h"
 
@@ -12,7 +13,12 @@ ManagerRig::ManagerRig(platform::HidController& controller)
     , manager(controller, clock, shell, updater, lightSync, configDir.path() + u'/')
     , controller_(controller) {}
 
+// The RV31 object without its protocol: these tests and benchmarks look at the transport
+// and the manager, not at what the mouse is read for at attach.
 void ManagerRig::start() {
+    std::vector<DeviceConstructor> models = supportedDeviceConstructors();
+    models.front() = [](DeviceHost& host) { return std::make_unique<PlainRv31>(host); };
+    manager.setDeviceConstructors(std::move(models));
     manager.CreateDeviceObjects();
     manager.Ready = true;
     controller_.enumerate();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TClassDevice20XB3.h"
+#include "PlainRv31.h"
 
 #include <cstdint>
 #include <span>
@@ -10,11 +10,11 @@ namespace kovrant::test {
 
 // The RV31 object taking its command answers as the mouse sends them (input report 4
 // with 63 data bytes), and keeping the id of every report offered to it.
-class Rv31ReplyingDevice : public TClassDevice20XB3 {
+class Rv31ReplyingDevice : public PlainRv31 {
 public:
     static constexpr size_t ReplyDataBytes = 63;
 
-    using TClassDevice20XB3::TClassDevice20XB3;
+    using PlainRv31::PlainRv31;
 
     bool HandleInputReport(uint8_t reportId, std::span<const uint8_t> data) override {
         offered.push_back(reportId);

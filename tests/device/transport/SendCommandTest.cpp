@@ -1,5 +1,5 @@
 // The command exchange: what goes out on the wire, and what ends the wait for the answer.
-#include "TClassDevice20XB3.h"
+#include "PlainRv31.h"
 #include "TransportFixture.h"
 
 #include <QTimer>
@@ -15,7 +15,7 @@ namespace {
 using ::testing::Each;
 using ::testing::ElementsAre;
 
-using Rv31 = RecordingDevice<TClassDevice20XB3>;
+using Rv31 = RecordingDevice<PlainRv31>;
 
 constexpr uint8_t Command = 0x21;
 

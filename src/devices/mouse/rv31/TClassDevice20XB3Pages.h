@@ -66,7 +66,6 @@ public:
     // The device shows one of its pages; the sensitivity page brings its sub-page.
     void OnPageShown(int page);
     void ShowSubPage(int subPage);
-    void SetPageHost(DevicePageHost* pageHost) { host_ = pageHost; }
     int CurrentSubPage() const { return subPage_; }
 
     TSkin* SubPage(int index) const;
@@ -85,7 +84,6 @@ private:
     void buildSubPages(const QString& skinFolder);
     void buildLightingPage();
     void createEditBoxes();
-    void applyCaptionLooks();
 
     void onButtonPage(TSkin& page, TSkinButton* button);
     void onSensitivityPage(TSkinButton* button);
