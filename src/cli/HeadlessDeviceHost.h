@@ -4,13 +4,26 @@
 #include "LightSyncRecord.h"
 #include "TransferClock.h"
 
+#include <QStringList>
+
+#include <memory>
+
+namespace kovrant::macro {
+class MacroStore;
+}
+namespace kovrant::platform {
+class SystemSettings;
+}
+
 namespace kovrant::cli {
 
-// What device objects need of a program that has no window: the controller, a clock and
-// the configuration folder. No firmware update ever runs, and nothing is busy.
+// What device objects need of a program that has no window: the controller, a clock,
+// the configuration folder, the macro store that adopts macros read from a device, and
+// the session's pointer settings. No firmware update ever runs, and nothing is busy.
 class HeadlessDeviceHost final : public DeviceHost {
 public:
     explicit HeadlessDeviceHost(platform::HidController& controller);
+    ~HeadlessDeviceHost() override;
 
     platform::HidController& hidController() override { return controller_; }
     TransferClock& clock() override { return clock_; }
@@ -22,11 +35,22 @@ public:
     const TClassDevice* deviceUnderUpdate() const override { return nullptr; }
     bool deviceIoBlocked() const override { return false; }
     const LightSyncRecord& lightSyncWorking() const override { return lightSync_; }
+    // Made on first use, so that merely asking which model takes an interface reads and
+    // writes no file and touches no session.
+    macro::MacroStore* macroStore() override;
+    void applyPointerSettings(const DevicePointerSettings& settings) override;
+
+    // The pointer values the session could not take, one phrase each ("double-click
+    // time: not supported by GNOME"), since the host was made.
+    const QStringList& pointerProblems() const { return pointerProblems_; }
 
 private:
     platform::HidController& controller_;
     SteadyClock clock_;
     LightSyncRecord lightSync_;
+    std::unique_ptr<macro::MacroStore> macros_;
+    std::unique_ptr<platform::SystemSettings> session_;
+    QStringList pointerProblems_;
 };
 
 } // namespace kovrant::cli

@@ -1,7 +1,10 @@
 // kovrantctl: the device core of Kovrant from a shell.
+#include "DeviceCommand.h"
 #include "DevicesCommand.h"
 #include "MacrosCommand.h"
 #include "MonitorCommand.h"
+#include "SimControl.h"
+#include "TransferWatch.h"
 #include "hid/HidBackendFactory.h"
 #include "hid/HidController.h"
 
@@ -17,23 +20,45 @@ namespace {
 
 constexpr int UsageError = 2;
 
-const char* const Usage = "Usage: kovrantctl [--simulate LIST] COMMAND [OPTIONS]\n"
-                          "\n"
-                          "Commands:\n"
-                          "  devices [--json]         list HID interfaces, their capabilities and\n"
-                          "                           the model that takes each\n"
-                          "  monitor [--seconds N]    print devices as they attach and detach\n"
-                          "  macros list [--json]     list the stored macros\n"
-                          "  macros export NAME FILE  write one macro to a \".macro\" file\n"
-                          "  macros import FILE       add a \".macro\" file under a free name\n"
-                          "\n"
-                          "Options:\n"
-                          "  --simulate LIST          use emulated devices: all, or model names\n"
-                          "                           separated by commas (RV31,RV62,...); a\n"
-                          "                           name with -BOOT (RV31-BOOT) plugs that\n"
-                          "                           model in its bootloader\n"
-                          "  -h, --help               show this help\n"
-                          "  --version                show the version\n";
+const char* const Usage =
+    "Usage: kovrantctl [--simulate LIST] COMMAND [OPTIONS]\n"
+    "\n"
+    "Commands:\n"
+    "  devices [--json]         list HID interfaces, their capabilities and\n"
+    "                           the model that takes each\n"
+    "  monitor [--seconds N]    print devices as they attach and detach\n"
+    "  macros list [--json]     list the stored macros\n"
+    "  macros export NAME FILE  write one macro to a \".macro\" file\n"
+    "  macros import FILE       add a \".macro\" file under a free name\n"
+    "\n"
+    "Device commands (MODEL: RV31, RV53, RV62, RV84, RV84-1, RV84-2, RV97;\n"
+    "profiles are numbered 1 to 5; refused while kovrant runs):\n"
+    "  MODEL info [--json]      presence, firmware, active and shown profile,\n"
+    "                           profile names\n"
+    "  MODEL read               read the device as kovrant does when it is\n"
+    "                           plugged in, and save its profiles\n"
+    "  MODEL apply [--profile N] [--activate] [--from FILE]\n"
+    "                           write profile N (default: the shown one) to\n"
+    "                           the device; --activate makes it the active\n"
+    "                           profile; --from imports FILE into it first\n"
+    "  MODEL export N FILE      write profile N to a profile file\n"
+    "  MODEL import N FILE      replace profile N by a profile file, add its\n"
+    "                           macros to the macro store, save\n"
+    "  MODEL reset N            reset profile N to its defaults, write it to\n"
+    "                           the device and make it active\n"
+    "\n"
+    "Options:\n"
+    "  --simulate LIST          use emulated devices: all, or model names\n"
+    "                           separated by commas (RV31,RV62,...); a\n"
+    "                           name with -BOOT (RV31-BOOT) plugs that\n"
+    "                           model in its bootloader\n"
+    "  --sim-fault LIST         emulated devices misbehave: unanswered,\n"
+    "                           unanswered=CODE (one command), get=ID,\n"
+    "                           set=ID (report ids), comma-separated\n"
+    "  --sim-log FILE           write every transfer of the emulated devices\n"
+    "                           to FILE\n"
+    "  -h, --help               show this help\n"
+    "  --version                show the version\n";
 
 int fail(QTextStream& err, const QString& message) {
     err << "kovrantctl: " << message << "\n";
@@ -51,12 +76,20 @@ int main(int argc, char** argv) {
     QTextStream err(stderr);
 
     QCommandLineParser parser;
-    const QCommandLineOption simulate(QStringLiteral("simulate"), QString(), QStringLiteral("LIST"));
+    const QCommandLineOption simulate(QStringLiteral("simulate"), QString(),
+                                      QStringLiteral("LIST"));
     const QCommandLineOption json(QStringLiteral("json"));
     const QCommandLineOption seconds(QStringLiteral("seconds"), QString(), QStringLiteral("N"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({simulate, json, seconds, help, version});
+    const QCommandLineOption profile(QStringLiteral("profile"), QString(), QStringLiteral("N"));
+    const QCommandLineOption activate(QStringLiteral("activate"));
+    const QCommandLineOption from(QStringLiteral("from"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption simFault(QStringLiteral("sim-fault"), QString(),
+                                      QStringLiteral("LIST"));
+    const QCommandLineOption simLog(QStringLiteral("sim-log"), QString(), QStringLiteral("FILE"));
+    parser.addOptions(
+        {simulate, json, seconds, help, version, profile, activate, from, simFault, simLog});
     if (!parser.parse(app.arguments()))
         return fail(err, parser.errorText());
     if (parser.isSet(help)) {
@@ -72,12 +105,18 @@ int main(int argc, char** argv) {
         return fail(err, QStringLiteral("no command given (try --help)"));
     const QString command = positional.front();
     const bool macros = command == QLatin1String("macros");
-    if (positional.size() > 1 && !macros)
+    const bool deviceCommand = cli::isDeviceModel(command);
+    if (positional.size() > 1 && !macros && !deviceCommand)
         return fail(err, QStringLiteral("unexpected argument '%1'").arg(positional[1]));
-    if (command != QLatin1String("devices") && command != QLatin1String("monitor") && !macros)
+    if (command != QLatin1String("devices") && command != QLatin1String("monitor") && !macros &&
+        !deviceCommand)
         return fail(err, QStringLiteral("unknown command '%1' (try --help)").arg(command));
+    if (!deviceCommand && (parser.isSet(profile) || parser.isSet(activate) || parser.isSet(from)))
+        return fail(err, QStringLiteral("--profile, --activate and --from apply to 'MODEL apply' "
+                                        "only"));
     if (parser.isSet(json) && command == QLatin1String("monitor"))
-        return fail(err, QStringLiteral("--json applies to 'devices' and 'macros list' only"));
+        return fail(err, QStringLiteral("--json applies to 'devices', 'macros list' and 'MODEL "
+                                        "info' only"));
     int monitorSeconds = -1;
     if (parser.isSet(seconds)) {
         bool ok = false;
@@ -97,8 +136,34 @@ int main(int argc, char** argv) {
     auto backend = platform::createHidBackend(parser.value(simulate), error);
     if (!backend)
         return fail(err, error);
-    platform::HidController controller(std::move(backend));
-    if (command == QLatin1String("devices"))
-        return cli::runDevices(controller, parser.isSet(json), out, err);
-    return cli::runMonitor(controller, monitorSeconds, out);
+    std::unique_ptr<cli::SimControl> simControl;
+    if (parser.isSet(simFault) || parser.isSet(simLog)) {
+        simControl = cli::SimControl::create(*backend, parser.value(simulate),
+                                             parser.value(simFault), parser.value(simLog), error);
+        if (!simControl)
+            return fail(err, error);
+    }
+    auto failures = std::make_shared<cli::TransferFailures>();
+    platform::HidController controller(
+        std::make_unique<cli::WatchedHidBackend>(std::move(backend), failures));
+    int result = 0;
+    if (command == QLatin1String("devices")) {
+        result = cli::runDevices(controller, parser.isSet(json), out, err);
+    } else if (deviceCommand) {
+        cli::DeviceCommandOptions options;
+        options.json = parser.isSet(json);
+        options.profile = parser.value(profile);
+        options.activate = parser.isSet(activate);
+        options.from = parser.value(from);
+        if (parser.isSet(profile) && options.profile.isEmpty())
+            return fail(err, QStringLiteral("--profile needs a profile number"));
+        result = cli::runDeviceCommand(controller, failures, command, positional.mid(1), options,
+                                       out, err);
+    } else {
+        result = cli::runMonitor(controller, monitorSeconds, out);
+    }
+    out.flush();
+    if (simControl && !simControl->writeLog())
+        return fail(err, QStringLiteral("cannot write '%1'").arg(parser.value(simLog)));
+    return result;
 }

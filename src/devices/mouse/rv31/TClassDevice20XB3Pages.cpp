@@ -79,6 +79,64 @@ int typedNumber(const QString& text) {
     return ok ? value : -1;
 }
 
+// The caption look of every element that shows text: white, in the size the skin was
+// drawn for.
+struct CaptionLook {
+    const char* name;
+    int size;
+    bool bold;
+};
+const CaptionLook ButtonPageLooks[] = {
+    {"Caption Switch Direction", 9, true},
+    {"Switch Direction RightHand", 8, false},
+    {"Switch Direction LeftHand", 8, false},
+    {"RESET DEFAULT String", 8, false},
+    {"RESET DEFAULT", 10, true},
+    {"Macro Manager", 10, true},
+    {"Smart Key Caption", 8, false},
+    {"Smart Key", 8, false},
+};
+const CaptionLook LightingPageLooks[] = {
+    {"Light Effect Caption", 10, true},
+    {"Light Effect Select", 10, true},
+    {"Light Effect Blink Caption", 8, false},
+    {"Light Effect Breath Caption", 8, false},
+    {"Light Effect Lighted Caption", 8, false},
+    {"Light Speed Caption", 10, true},
+    {"Light Speed Slow Caption", 8, false},
+    {"Light Speed Fast Caption", 8, false},
+    {"Light Caption", 10, true},
+    {"Light Off Caption", 8, false},
+    {"Light Bright Caption", 8, false},
+    {"Marquee Direction Caption", 10, true},
+    {"Led Setup Caption", 10, true},
+    {"Led Single Mode", 8, false},
+    {"Led RGB Mode", 8, false},
+    {"Led Logo Color Caption", 8, false},
+    {"Led Side Color Caption", 8, false},
+    {"Reset Single Led Setup Caption", 8, false},
+    {"Reset Single Led Setup", 10, true},
+};
+const CaptionLook SubPageLooks[] = {
+    {"Low Caption", 8, false},
+    {"High Caption", 8, false},
+    {"Enhance Point Precision", 8, false},
+    {"Scroll 1 Page", 8, false},
+    {"Scroll Line Caption", 10, true},
+};
+
+void applyLook(TSkin& page, const QString& name, int size, bool bold) {
+    if (const TSkinButton* button = page.FindButton(name))
+        page.SetCaptionStyle(name, button->caption(), 0,
+                             TextStyle{size, bold ? int(TextStyle::Bold) : 0, White});
+}
+
+template <size_t N>
+void applyLooks(TSkin& page, const CaptionLook (&looks)[N]) {
+    for (const CaptionLook& look : looks)
+        applyLook(page, QLatin1String(look.name), look.size, look.bold);
+}
+
 } // namespace
 
 TClassDevice20XB3Pages::TClassDevice20XB3Pages(TClassDevice& device, Rv31PageModel& model,
@@ -176,6 +234,7 @@ int TClassDevice20XB3Pages::Build(const QString& skinFolder, QWidget* owner, int
     createEditBoxes();
     buildLightingPage();
 
+    applyCaptionLooks();
     device_.CurrentPage = 0;
     subPage_ = DpiSubPage;
     ApplyLanguage();
@@ -264,6 +323,21 @@ void TClassDevice20XB3Pages::buildLightingPage() {
     page.MakeSwatch(QStringLiteral("Led Side Color"));
 }
 
+void TClassDevice20XB3Pages::applyCaptionLooks() {
+    applyLooks(*device_.Pages[0], ButtonPageLooks);
+    for (int n = 1; n <= LabelCount; ++n)
+        applyLook(*device_.Pages[0], numbered("Btn", n), 9, false);
+    for (const QString& tab : Tabs)
+        applyLook(*device_.Pages[1], tab, 9, true);
+    applyLooks(*device_.Pages[2], LightingPageLooks);
+    for (const auto& page : subPages_)
+        applyLooks(*page, SubPageLooks);
+    for (int n = 1; n <= DpiLevelCount; ++n) {
+        applyLook(*subPages_[DpiSubPage], numbered("DPI Level", n, " Min Hint"), 8, false);
+        applyLook(*subPages_[DpiSubPage], numbered("DPI Level", n, " Max Hint"), 8, false);
+    }
+}
+
 void TClassDevice20XB3Pages::SetPageFont(const QString& fontName, uint8_t charset) {
     for (const auto& page : device_.Pages)
         if (page)
@@ -344,8 +418,7 @@ void TClassDevice20XB3Pages::RefreshAll() {
     RefreshDpi();
     RefreshButtonCaptions();
     refreshPointerControls();
-    if (device_.CurrentPage == 1)
-        ShowSubPage(subPage_);
+    ShowSubPage(subPage_);
 }
 
 void TClassDevice20XB3Pages::RefreshButtonCaptions() {
@@ -761,6 +834,7 @@ void TClassDevice20XB3Pages::keepRecentColour(uint32_t colour) {
 bool TClassDevice20XB3::BuildPages(const QString& skinFolder, QWidget* owner, int x, int y) {
     if (!pages_)
         pages_ = std::make_shared<TClassDevice20XB3Pages>(*this, host().pageHost());
+    pages_->SetPageHost(host().pageHost());
     SetPageView(pages_.get());
     return pages_->Build(skinFolder, owner, x, y) != 0;
 }

@@ -66,6 +66,7 @@ public:
     // The device shows one of its pages; the sensitivity page brings its sub-page.
     void OnPageShown(int page);
     void ShowSubPage(int subPage);
+    void SetPageHost(DevicePageHost* pageHost) { host_ = pageHost; }
     int CurrentSubPage() const { return subPage_; }
 
     TSkin* SubPage(int index) const;
@@ -84,6 +85,7 @@ private:
     void buildSubPages(const QString& skinFolder);
     void buildLightingPage();
     void createEditBoxes();
+    void applyCaptionLooks();
 
     void onButtonPage(TSkin& page, TSkinButton* button);
     void onSensitivityPage(TSkinButton* button);

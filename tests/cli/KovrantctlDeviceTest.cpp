@@ -1,0 +1,470 @@
+// kovrantctl's device commands as a user runs them: a real process on emulated devices,
+// with a configuration folder and a runtime folder of its own.
+#include "AssignmentRecord.h"
+#include "FunctionBuilders.h"
+#include "MacroStore.h"
+#include "ProfileFormat.h"
+#include "ProfileStore.h"
+#include "instance/InstanceLock.h"
+#include "instance/RuntimeFolder.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace kovrant {
+namespace {
+
+constexpr int TimeoutMs = 30000;
+constexpr size_t Rv31RecordSize = 22351;
+constexpr size_t ButtonRecordsOffset = 1084;
+
+struct Finished {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+void storeUtf16(std::span<uint8_t> field, std::u16string_view text) {
+    std::fill(field.begin(), field.end(), 0);
+    for (size_t i = 0; i < text.size(); ++i) {
+        field[2 * i] = uint8_t(text[i]);
+        field[2 * i + 1] = uint8_t(text[i] >> 8);
+    }
+}
+
+class KovrantctlDevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("run")));
+        ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("files")));
+    }
+
+    Finished run(const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KOVRANT_CONFIG_DIR"), configDir());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
+        // Pointer settings a profile carries must not reach the desktop running the tests.
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("xdg")));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+        environment.remove(QStringLiteral("XDG_SESSION_TYPE"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(KOVRANTCTL), arguments);
+        EXPECT_TRUE(process.waitForFinished(TimeoutMs)) << "kovrantctl did not finish";
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        return {process.exitCode(), process.readAllStandardOutput(),
+                process.readAllStandardError()};
+    }
+
+    QString configDir() const { return dir_.filePath(QStringLiteral("config")); }
+    QString runtimeDir() const { return dir_.filePath(QStringLiteral("run")); }
+    QString filePath(const QString& name) const { return dir_.filePath("files/" + name); }
+    QString profilePath(int number) const {
+        return configDir() + QStringLiteral("/Default%1.RV31").arg(number);
+    }
+
+    // Every file of the configuration folder with a digest of its content.
+    QMap<QString, QString> configFiles() const {
+        QMap<QString, QString> files;
+        QDirIterator it(configDir(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files.insert(
+                QFileInfo(path).fileName(),
+                QString::fromLatin1(
+                    QCryptographicHash::hash(fileBytes(path), QCryptographicHash::Sha1).toHex()));
+        }
+        return files;
+    }
+
+    // A valid RV31 profile file in folder, with the given name and linked program; edit
+    // changes the record before its checksum is stamped.
+    void storeProfile(const QString& folder, int number, std::u16string_view name,
+                      std::u16string_view program = u"",
+                      const std::function<void(std::span<uint8_t>)>& edit = {}) {
+        ProfileStore store(*findProfileFormat("RV31"), folder, {});
+        store.setDefaults(number - 1);
+        const std::span<uint8_t> record = store.record(number - 1);
+        storeUtf16(record.subspan(ProfileStore::NameOffset, ProfileStore::NameBytes), name);
+        storeUtf16(
+            record.subspan(ProfileStore::LinkedProgramOffset, ProfileStore::LinkedProgramBytes),
+            program);
+        if (edit)
+            edit(record);
+        ASSERT_TRUE(store.save(number - 1));
+    }
+
+    QTemporaryDir dir_;
+};
+
+void expectOneErrorLine(const Finished& result, const char* text) {
+    EXPECT_TRUE(result.err.startsWith("kovrantctl: ")) << result.err.toStdString();
+    EXPECT_EQ(result.err.count('\n'), 1) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(text)) << result.err.toStdString();
+}
+
+TEST_F(KovrantctlDevice, UsageMistakesAreRefusedBeforeAnythingHappens) {
+    struct Case {
+        QStringList arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"RV31"}, "needs a command"},
+        {{"RV31", "flash"}, "unknown RV31 command 'flash'"},
+        {{"rv31", "export", "2"}, "usage: RV31 export N FILE"},
+        {{"RV31", "reset", "0"}, "numbered 1 to 5, not '0'"},
+        {{"RV31", "reset", "6"}, "numbered 1 to 5, not '6'"},
+        {{"RV31", "export", "two", "x.RV31"}, "numbered 1 to 5, not 'two'"},
+        {{"RV31", "apply", "--profile", "9"}, "numbered 1 to 5, not '9'"},
+        {{"RV31", "read", "--json"}, "--json applies to 'info' only"},
+        {{"RV31", "export", "1", "x", "--activate"}, "apply to 'apply' only"},
+        {{"devices", "--from", "x"}, "apply to 'MODEL apply' only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Finished result = run(QStringList{"--simulate", "RV31"} + c.arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        expectOneErrorLine(result, c.message);
+    }
+    EXPECT_FALSE(QFileInfo::exists(configDir()));
+}
+
+TEST_F(KovrantctlDevice, DeviceCommandsRefuseWhileKovrantRuns) {
+    storeProfile(configDir(), 1, u"Mine");
+    const auto before = configFiles();
+    qputenv("XDG_RUNTIME_DIR", runtimeDir().toLocal8Bit());
+    platform::InstanceLock running(platform::instanceRuntimeFolder());
+    ASSERT_TRUE(running.acquire());
+    const QString exported = filePath("out.RV31");
+    for (const QStringList& words : {QStringList{"info"},
+                                     {"read"},
+                                     {"apply", "--activate"},
+                                     {"export", "1", exported},
+                                     {"import", "2", profilePath(1)},
+                                     {"reset", "1"}}) {
+        SCOPED_TRACE(words.join(' ').toStdString());
+        const Finished result = run(QStringList{"--simulate", "RV31", "RV31"} + words);
+        EXPECT_EQ(result.exitCode, 1);
+        expectOneErrorLine(result, "kovrant is running");
+        EXPECT_TRUE(result.out.isEmpty());
+    }
+    EXPECT_EQ(configFiles(), before);
+    EXPECT_FALSE(QFileInfo::exists(exported));
+}
+
+TEST_F(KovrantctlDevice, CommandsThatNeedTheDeviceFailWithoutItAndChangeNothing) {
+    storeProfile(configDir(), 2, u"Kept");
+    const auto before = configFiles();
+    storeProfile(filePath({}), 1, u"Other");
+    struct Case {
+        const char* simulate;
+        QStringList words;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"RV53", {"read"}, "no RV31 is plugged in"},
+        {"RV53",
+         {"apply", "--profile", "1", "--from", filePath("Default1.RV31")},
+         "no RV31 is plugged in"},
+        {"RV53", {"reset", "2"}, "no RV31 is plugged in"},
+        {"RV31-BOOT", {"apply"}, "in its bootloader"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.join(' ').toStdString());
+        const Finished result = run(QStringList{"--simulate", c.simulate, "RV31"} + c.words);
+        EXPECT_EQ(result.exitCode, 1);
+        expectOneErrorLine(result, c.message);
+        EXPECT_EQ(configFiles(), before);
+    }
+}
+
+TEST_F(KovrantctlDevice, InfoTellsPresenceFirmwareAndStoredProfilesWithoutWriting) {
+    storeProfile(configDir(), 2, u"Sniper");
+    ASSERT_TRUE(QDir(configDir()).exists());
+    writeFile(configDir() + "/Config_RV31.ini", "[Setting]\nActiveProfile=2\n");
+    writeFile(profilePath(4), QByteArray(100, 'x')); // damaged
+    const auto before = configFiles();
+
+    const Finished present = run({"--simulate", "RV31", "RV31", "info", "--json"});
+    ASSERT_EQ(present.exitCode, 0) << present.err.toStdString();
+    const QJsonObject info = QJsonDocument::fromJson(present.out).object();
+    EXPECT_EQ(info["model"].toString(), "RV31");
+    EXPECT_TRUE(info["present"].toBool());
+    EXPECT_EQ(info["path"].toString(), "sim/RV31");
+    const int version = info["firmware_version"].toInt(-1);
+    EXPECT_EQ(info["firmware_supported"].toBool(), version >= 0x0200 && version <= 0x0299);
+    EXPECT_EQ(info["active_profile"].toInt(), 3);
+    EXPECT_EQ(info["shown_profile"].toInt(), 3);
+    const QJsonArray profiles = info["profiles"].toArray();
+    ASSERT_EQ(profiles.size(), 5);
+    const QStringList names{"PROFILE1", "Sniper", "PROFILE3", "PROFILE4", "PROFILE5"};
+    for (int p = 0; p < 5; ++p) {
+        EXPECT_EQ(profiles[p]["number"].toInt(), p + 1);
+        EXPECT_EQ(profiles[p]["name"].toString(), names[p]);
+        EXPECT_EQ(profiles[p]["stored"].toBool(), p == 1);
+    }
+
+    const Finished absent = run({"--simulate", "RV53", "RV31", "info"});
+    ASSERT_EQ(absent.exitCode, 0) << absent.err.toStdString();
+    EXPECT_TRUE(absent.out.contains("present         no\n")) << absent.out.toStdString();
+    EXPECT_TRUE(absent.out.contains("    2  Sniper\n")) << absent.out.toStdString();
+    EXPECT_TRUE(absent.out.contains("    4  PROFILE4  (defaults: no valid file yet)\n"));
+    EXPECT_FALSE(absent.out.contains("firmware"));
+    EXPECT_EQ(configFiles(), before);
+}
+
+TEST_F(KovrantctlDevice, ExportThenImportIntoAnotherProfileGivesTheSameRecord) {
+    storeProfile(configDir(), 2, u"Sniper", u"/usr/games/quake");
+    const QString exported = filePath("sniper.RV31");
+    const Finished out = run({"RV31", "export", "2", exported});
+    ASSERT_EQ(out.exitCode, 0) << out.err.toStdString();
+    EXPECT_EQ(out.out, "exported profile 2 (Sniper) to " + exported.toUtf8() + "\n");
+    EXPECT_EQ(fileBytes(exported), fileBytes(profilePath(2)));
+
+    const Finished in = run({"RV31", "import", "4", exported});
+    ASSERT_EQ(in.exitCode, 0) << in.err.toStdString();
+    EXPECT_TRUE(in.out.startsWith("imported " + exported.toUtf8() + " into profile 4 (Sniper)"))
+        << in.out.toStdString();
+    EXPECT_EQ(fileBytes(profilePath(4)), fileBytes(exported));
+    EXPECT_EQ(fileBytes(profilePath(2)), fileBytes(exported));
+}
+
+TEST_F(KovrantctlDevice, ImportRefusesAnythingButOneValidRecordOfTheModel) {
+    storeProfile(configDir(), 1, u"Mine");
+    storeProfile(filePath({}), 1, u"Good");
+    const QByteArray good = fileBytes(filePath("Default1.RV31"));
+    ASSERT_EQ(size_t(good.size()), Rv31RecordSize);
+    QByteArray flipped = good;
+    flipped[500] = char(flipped[500] ^ 1);
+    writeFile(filePath("short.RV31"), good.left(good.size() - 1));
+    writeFile(filePath("long.RV31"), good + '\0');
+    writeFile(filePath("flipped.RV31"), flipped);
+    {
+        ProfileStore rv97(*findProfileFormat("RV97"), filePath({}), {});
+        rv97.setDefaults(0);
+        ASSERT_TRUE(rv97.save(0));
+    }
+    const auto before = configFiles();
+
+    struct Case {
+        QString file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {filePath("short.RV31"),
+         "is not a profile of the RV31 (22351 bytes with a valid checksum)"},
+        {filePath("long.RV31"), "is not a profile of the RV31"},
+        {filePath("flipped.RV31"), "is not a profile of the RV31"},
+        {filePath("Default1.RV97"), "is not a profile of the RV31"},
+        {filePath("missing.RV31"), "no such file"},
+        {configDir() + "/../config/Default1.RV31", "own profile files"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        for (const QStringList& arguments :
+             {QStringList{"RV31", "import", "3", c.file},
+              QStringList{"--simulate", "RV31", "RV31", "apply", "--from", c.file}}) {
+            const Finished result = run(arguments);
+            EXPECT_EQ(result.exitCode, 1);
+            expectOneErrorLine(result, c.message);
+            EXPECT_EQ(configFiles(), before);
+        }
+    }
+}
+
+TEST_F(KovrantctlDevice, ExportNeedsAStoredProfileAndAWritableForeignFile) {
+    storeProfile(configDir(), 1, u"Mine");
+    writeFile(profilePath(3), QByteArray(Rv31RecordSize, '\0')); // wrong checksum
+    writeFile(filePath("plain"), "not a folder");
+    const auto before = configFiles();
+    struct Case {
+        QStringList words;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"export", "3", filePath("three.RV31")}, "profile 3 of the RV31 has no valid file"},
+        {{"export", "5", filePath("five.RV31")}, "profile 5 of the RV31 has no valid file"},
+        {{"export", "1", profilePath(2)}, "own profile files"},
+        {{"export", "1", filePath("plain/x.RV31")}, "cannot write"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.join(' ').toStdString());
+        const Finished result = run(QStringList{"RV31"} + c.words);
+        EXPECT_EQ(result.exitCode, 1);
+        expectOneErrorLine(result, c.message);
+        EXPECT_EQ(configFiles(), before);
+    }
+    EXPECT_FALSE(QFileInfo::exists(filePath("three.RV31")));
+}
+
+// A profile whose first button runs a macro called name with the given key items.
+void putMacro(std::span<uint8_t> record, std::u16string_view name,
+              std::vector<macro::ActionItem> items) {
+    macro::AssignmentRecord button = macro::AssignmentRecord::newMacro();
+    button.setName(name);
+    button.function().setItems(items);
+    button.writeTo(record.subspan<ButtonRecordsOffset, macro::AssignmentRecord::Size>());
+}
+
+TEST_F(KovrantctlDevice, ImportedMacrosJoinTheStoreByName) {
+    {
+        macro::MacroStore store(configDir() + "/macro.zel");
+        store.Load(false);
+        macro::FunctionRecord other = macro::AssignmentRecord::newMacro().function();
+        other.setItems(
+            std::vector<macro::ActionItem>{macro::keyPress(0x04), macro::keyRelease(0x04)});
+        store.AddCopy(u"Fire", other);
+        ASSERT_TRUE(store.Save());
+    }
+    storeProfile(filePath({}), 1, u"Macros", u"", [](std::span<uint8_t> record) {
+        putMacro(record, u"Fire", {macro::keyPress(0x2C), macro::keyRelease(0x2C)});
+    });
+
+    const Finished result = run({"RV31", "import", "2", filePath("Default1.RV31")});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains("1 macro button merged")) << result.out.toStdString();
+
+    macro::MacroStore store(configDir() + "/macro.zel");
+    ASSERT_TRUE(store.Load(false));
+    ASSERT_EQ(store.count(), 2);
+    EXPECT_EQ(store.slot(1).name(), u"Fire#1"); // "Fire" holds other items
+    const QByteArray saved = fileBytes(profilePath(2));
+    ASSERT_EQ(size_t(saved.size()), Rv31RecordSize);
+    const auto button =
+        macro::AssignmentRecord::fromBytes(std::span<const uint8_t, macro::AssignmentRecord::Size>(
+            reinterpret_cast<const uint8_t*>(saved.constData()) + ButtonRecordsOffset,
+            macro::AssignmentRecord::Size));
+    EXPECT_EQ(button.name(), u"Fire#1");
+}
+
+TEST_F(KovrantctlDevice, AFailedDeviceCommandLeavesTheFilesAsTheyWere) {
+    storeProfile(configDir(), 2, u"Kept");
+    storeProfile(filePath({}), 1, u"New");
+    const auto before = configFiles();
+    const QString log = filePath("log.txt");
+    const Finished result =
+        run({"--simulate", "RV31", "--sim-fault", "unanswered", "--sim-log", log, "RV31", "apply",
+             "--profile", "2", "--from", filePath("Default1.RV31")});
+    EXPECT_EQ(result.exitCode, 1);
+    expectOneErrorLine(result, "the RV31 did not answer");
+    EXPECT_EQ(configFiles(), before);
+    EXPECT_TRUE(fileBytes(log).startsWith("out 04 01")) << fileBytes(log).toStdString();
+}
+
+QByteArray withRecordChecksum(QByteArray record) {
+    uint16_t sum = 0x4AB3;
+    for (qsizetype i = 0; i < record.size() - 2; ++i)
+        sum = uint16_t(sum + uint8_t(record[i]));
+    record[record.size() - 2] = char(sum & 0xFF);
+    record[record.size() - 1] = char(sum >> 8);
+    return record;
+}
+
+// The requests of a transfer log from the last begin-write command on, without ready
+// polls and replies, each cut to its first four bytes.
+QStringList writeSequence(const QByteArray& log) {
+    const QList<QByteArray> lines = log.split('\n');
+    qsizetype begin = lines.size();
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].startsWith("out 04 02"))
+            begin = i;
+    QStringList sequence;
+    for (qsizetype i = begin; i < lines.size(); ++i)
+        if (!lines[i].startsWith("get 40") && !lines[i].startsWith("in ") && !lines[i].isEmpty())
+            sequence << QString::fromLatin1(lines[i].left(12));
+    return sequence;
+}
+
+TEST_F(KovrantctlDevice, ApplyFromAFileWritesOnlyTheChangedPageOfThatProfileAndActivatesIt) {
+    const Finished read = run({"--simulate", "RV31", "RV31", "read"});
+    ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
+    ASSERT_TRUE(read.out.startsWith("read the RV31; active profile 1\n")) << read.out.toStdString();
+    ASSERT_EQ(run({"RV31", "export", "1", filePath("one.RV31")}).exitCode, 0);
+
+    // Button 5 takes button 6's function.
+    QByteArray record = fileBytes(filePath("one.RV31"));
+    const qsizetype button5 = qsizetype(ButtonRecordsOffset) + 4 * 295;
+    record.replace(button5, 295, record.mid(button5 + 295, 295));
+    record = withRecordChecksum(record);
+    writeFile(filePath("changed.RV31"), record);
+
+    const QString log = filePath("log.txt");
+    const Finished apply =
+        run({"--simulate", "RV31", "--sim-log", log, "RV31", "apply", "--profile", "3",
+             "--activate", "--from", filePath("changed.RV31")});
+    ASSERT_EQ(apply.exitCode, 0) << apply.err.toStdString();
+    EXPECT_TRUE(apply.out.endsWith("applied profile 3 (PROFILE1) to the RV31; it is the active "
+                                   "profile now\n"))
+        << apply.out.toStdString();
+    EXPECT_EQ(writeSequence(fileBytes(log)),
+              (QStringList{"out 04 02 00", "set 43 02 fd", "set 42 02 04", "out 04 07 00"}))
+        << writeSequence(fileBytes(log)).join('|').toStdString();
+    EXPECT_TRUE(fileBytes(configDir() + "/Config_RV31.ini").contains("ActiveProfile=2"));
+    const QByteArray saved = fileBytes(profilePath(3));
+    EXPECT_EQ(saved.mid(0, button5 + 295), record.mid(0, button5 + 295));
+
+    const Finished info = run({"RV31", "info", "--json"});
+    EXPECT_EQ(QJsonDocument::fromJson(info.out).object()["active_profile"].toInt(), 3);
+}
+
+TEST_F(KovrantctlDevice, ResetRebuildsTheProfileWritesItAndMakesItActive) {
+    storeProfile(filePath({}), 1, u"Custom", u"/usr/bin/game");
+    ASSERT_EQ(run({"RV31", "import", "2", filePath("Default1.RV31")}).exitCode, 0);
+    const QString log = filePath("log.txt");
+    const Finished result = run({"--simulate", "RV31", "--sim-log", log, "RV31", "reset", "2"});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, "reset profile 2 (PROFILE2) of the RV31 to its defaults; it is the "
+                          "active profile now\n");
+    EXPECT_TRUE(fileBytes(configDir() + "/Config_RV31.ini").contains("ActiveProfile=1"));
+    const QStringList sequence = writeSequence(fileBytes(log));
+    ASSERT_FALSE(sequence.isEmpty()) << fileBytes(log).toStdString();
+    EXPECT_EQ(sequence.value(1), "set 43 01 fe");
+    EXPECT_EQ(sequence.last(), "out 04 07 00");
+    const Finished info = run({"RV31", "info", "--json"});
+    EXPECT_EQ(QJsonDocument::fromJson(info.out).object()["profiles"][1]["name"].toString(),
+              "PROFILE2");
+}
+
+TEST_F(KovrantctlDevice, APageWriteThatFailsFailsTheApplyAndLeavesTheFiles) {
+    ASSERT_EQ(run({"--simulate", "RV31", "RV31", "read"}).exitCode, 0);
+    ASSERT_EQ(run({"RV31", "export", "2", filePath("two.RV31")}).exitCode, 0);
+    QByteArray record = fileBytes(filePath("two.RV31"));
+    record[ButtonRecordsOffset + 2 * 295 + 41 + 5] = 0x33; // button 3, somewhere in its items
+    writeFile(filePath("two.RV31"), withRecordChecksum(record));
+    const auto before = configFiles();
+    const Finished result = run({"--simulate", "RV31", "--sim-fault", "set=0x42", "RV31", "apply",
+                                 "--profile", "2", "--from", filePath("two.RV31")});
+    EXPECT_EQ(result.exitCode, 1);
+    expectOneErrorLine(result, "1 transfer to the RV31 failed; profile 2 was not applied");
+    EXPECT_EQ(configFiles(), before);
+}
+
+} // namespace
+} // namespace kovrant
