@@ -125,6 +125,15 @@ bool TForm1::InitializeInstance() {
 
     createMainMenus();
     createPageHost();
+    // Device pages take their texts and font again with the rest of the window.
+    connect(language_.get(), &LanguageManager::languageChanged, this, [this] {
+        for (int i = 0; i < devices_->deviceCount(); ++i)
+            devices_->device(i)->ApplyLanguage();
+    });
+    connect(language_.get(), &LanguageManager::fontChanged, this, [this](const QString& family) {
+        for (int i = 0; i < devices_->deviceCount(); ++i)
+            devices_->device(i)->SetPageFont(family, 0);
+    });
     if (!BuildMainWindow()) {
         showPlainMessage(QStringLiteral("Application Init Fail!!"));
         return false;

@@ -3,6 +3,7 @@
 
 #include "DeviceInfoText.h"
 #include "DeviceManager.h"
+#include "ProfileImport.h"
 #include "TClassDevice.h"
 #include "TForm1.h"
 #include "dialogs/ProfileBlock.h"
@@ -76,6 +77,7 @@ bool TForm1::importProfile(TClassDevice& device, int profile) {
     if (path.isEmpty() || isOwnProfileFile(*devices_, path) ||
         !device.TransferProfileFile(true, profile, path))
         return false;
+    mergeImportedMacros(device, profile, *macroStore_);
     device.SaveProfiles();
     devices_->SwitchDeviceProfile(-1, -1);
     return true;

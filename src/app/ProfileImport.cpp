@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace kovrant::cli {
+namespace kovrant {
 
 namespace {
 
@@ -33,4 +33,4 @@ int mergeImportedMacros(TClassDevice& device, int profile, macro::MacroStore& st
     return macros;
 }
 
-} // namespace kovrant::cli
+} // namespace kovrant
