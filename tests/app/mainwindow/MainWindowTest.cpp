@@ -1,5 +1,6 @@
 #include "DeviceManager.h"
 #include "MainWindowFixture.h"
+#include "PlainRv31.h"
 #include "TClassDevice20XB3.h"
 #include "TClassDeviceModel.h"
 #include "TClassDeviceQIR4H2091.h"
@@ -21,35 +22,14 @@ using test::MainWindowFixture;
 
 // A mouse with four pages of its own, which with light sync fills all five tabs.
 constexpr std::array<PageTextRows, 4> FourPages{{{87, 91}, {88, 88}, {89, 89}, {122, 122}}};
-const DeviceModelTraits FourPageTraits{
-    .identity = "RV31",
-    .profileFormat = "RV31",
-    .bootKeyReportId = 6,
-    .bootCommandReportId = 5,
-    .tickReportId = 63,
-    .outputReportId = 4,
-    .categoryTextIndex = 127,
-    .deviceKind = TClassDevice::Mouse,
-    .minFirmwareVersion = 0x0100,
-    .maxFirmwareVersion = 0x0199,
-    .supportsOnlineUpdate = false,
-    .firmwareUpdateMethod = 1,
-    .pageTable = FourPages,
-    .basePages = false,
-    .hasSmartKey = false,
-    .hasDpiShift = false,
-    .hasMacroGroups = false,
-    .hasPresetButton = false,
-    .macroEditorOption = false,
-    .hasProfiles = true,
-    .modelName = u"FOUR",
-    .deviceImagePath = "none.bmp",
-    .profileFileTitle = "Four Profile",
-    .firmwareFileTitle = "Four F/W file",
-    .firmwareFileMask = "*.hex",
-    .firmwareFileFormat = "%04x.hex",
-    .firmwareFamilyName = nullptr,
-};
+const DeviceModelTraits FourPageTraits = [] {
+    DeviceModelTraits traits = test::PlainRv31Traits;
+    traits.pageTable = FourPages;
+    traits.basePages = false;
+    traits.modelName = u"FOUR";
+    traits.deviceImagePath = "none.bmp";
+    return traits;
+}();
 
 template <typename Device>
 DeviceConstructor make() {
