@@ -8,6 +8,7 @@
 #include "dialogs/TFormHint.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 
@@ -119,6 +120,23 @@ TEST(MainWindowTest, TheVersionLineNamesTheDemoAndTheVirtualDevice) {
     EXPECT_TRUE(f.caption("SW/FW Version").startsWith("DEMO-SW: "));
     EXPECT_TRUE(f.caption("SW/FW Version").endsWith("FW: (Virtual Device)"));
     EXPECT_EQ(f.caption("HW Version"), "FW: (Virtual Device)");
+}
+
+// On the light-sync page "Apply" commits and keeps the window; "Ok" commits and closes it.
+TEST(MainWindowTest, ApplyKeepsTheWindowOkClosesItBothCommitLightSync) {
+    MainWindowFixture f({make<TClassDevice20XB3>()});
+    const QString saved = qEnvironmentVariable("KOVRANT_CONFIG_DIR") + "lightSyncData.bin";
+    f.click("Page5");
+    ASSERT_TRUE(QFile::remove(saved)); // start-up wrote the defaults
+    f.window().showWindow();
+    ASSERT_TRUE(f.window().isWindowVisible());
+    f.click("Apply");
+    EXPECT_TRUE(QFile::exists(saved));
+    EXPECT_TRUE(f.window().isWindowVisible());
+    QFile::remove(saved);
+    f.click("Ok");
+    EXPECT_TRUE(QFile::exists(saved));
+    EXPECT_FALSE(f.window().isWindowVisible());
 }
 
 // The reset asks first; only the affirmative answer resets the shown profile.
