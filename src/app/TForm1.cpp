@@ -1,6 +1,7 @@
 #include "TForm1.h"
 
 #include "AssignmentMenu.h"
+#include "ControlFactory.h"
 #include "DataFolders.h"
 #include "DeviceInfoText.h"
 #include "DeviceManager.h"
@@ -229,6 +230,7 @@ void TForm1::createPageHost() {
     pageHost_ = std::make_unique<ShellPageHost>(DialogHost{this, *language_, skinFolder_},
                                                 *assignmentMenu_, *systemSettings_);
     pageHost_->onProfileCaption = [this] { refreshProfileLabels(); };
+    controls_ = std::make_unique<ControlFactory>(*this);
     devices_->setPageHost(pageHost_.get());
 }
 

@@ -31,6 +31,7 @@ class LanguageManager;
 class LightSyncPage;
 class LightSyncStore;
 struct ProfileBlock;
+class ControlFactory;
 class ShellPageHost;
 class SteadyClock;
 namespace functions {
@@ -79,6 +80,8 @@ public:
     DeviceManager* Devices() const { return devices_.get(); }
     const LanguageManager& Language() const { return *language_; }
     const QString& SkinFolder() const { return skinFolder_; }
+    // The controls device pages lay over their skins, owned by this window.
+    ControlFactory& Controls() { return *controls_; }
 
     // ShellView
     bool isWindowVisible() const override;
@@ -165,6 +168,7 @@ private:
     std::unique_ptr<functions::AssignmentMenu> assignmentMenu_;
     std::unique_ptr<platform::SystemSettings> systemSettings_;
     std::unique_ptr<ShellPageHost> pageHost_;
+    std::unique_ptr<ControlFactory> controls_;
     std::unique_ptr<platform::ShellHook> shellHook_;
     QTimer* macroRecordTimer_ = nullptr;
     QRect pagePos_;
