@@ -16,38 +16,40 @@ constexpr const char* BootloaderModels[] = {"RV31", "RV62", "RV84", "RV84-1", "R
 constexpr std::string_view BootloaderSuffix = "-BOOT";
 
 // Feature reports as the protocol tables list them, in data bytes after the id.
-const std::vector<SimFeatureReport> Rv31Features{
-    {0x06, 7}, {0x20, 59}, {0x3F, 4}, {0x40, 1}, {0x41, 2}, {0x42, 258}, {0x43, 297}};
+const std::vector<SimFeatureReport> Rv31Features{{0x06, 7}, {0x20, 59},  {0x3F, 4},  {0x40, 1},
+                                                 {0x41, 2}, {0x42, 258}, {0x43, 297}};
 const std::vector<SimFeatureReport> Rv53Features{{0x20, 64}, {0x3F, 4}};
 const std::vector<SimFeatureReport> Rv97Features{{0x06, 7}, {0x20, 31}, {0x3F, 4}};
 
 std::vector<SimFeatureReport> keyboardFeatures(uint16_t settingsBytes, uint16_t colourBytes) {
-    return {{0x06, 7},          {0x10, 7},     {0x11, 256},  {0x12, 256},  {0x13, 768},
-            {0x14, settingsBytes}, {0x16, 1},  {0x18, 12},   {0x19, 1},    {0x1A, 256},
-            {0x20, colourBytes},   {0x3F, 4},  {0x40, 6},    {0x42, 2054}, {0x43, 2054},
-            {0x44, 262},           {0x45, 262}, {0x46, 6}};
+    return {{0x06, 7},   {0x10, 7},           {0x11, 256},
+            {0x12, 256}, {0x13, 768},         {0x14, settingsBytes},
+            {0x16, 1},   {0x18, 12},          {0x19, 1},
+            {0x1A, 256}, {0x20, colourBytes}, {0x3F, 4},
+            {0x40, 6},   {0x42, 2054},        {0x43, 2054},
+            {0x44, 262}, {0x45, 262},         {0x46, 6}};
 }
 
-SimModelSpec vyrModel(std::string model, uint16_t productId, uint16_t version, std::string product,
-                      uint16_t usagePage, uint8_t reportId, std::vector<SimFeatureReport> features) {
-    SimModelSpec spec;
-    spec.identity = {std::move(model), VyrVendor, productId, version, "Vyr", std::move(product)};
-    spec.usagePage = usagePage;
-    spec.usage = usagePage;
-    spec.ioReportId = reportId;
-    spec.features = std::move(features);
-    return spec;
+SimModel vyrModel(std::string model, uint16_t productId, uint16_t version, std::string product,
+                  uint16_t usagePage, uint8_t reportId, std::vector<SimFeatureReport> features) {
+    SimModel entry;
+    entry.identity = {std::move(model), VyrVendor, productId, version, "Vyr", std::move(product)};
+    entry.usagePage = usagePage;
+    entry.usage = usagePage;
+    entry.ioReportId = reportId;
+    entry.features = std::move(features);
+    return entry;
 }
 
-SimModelSpec zaroMonitor() {
-    SimModelSpec spec;
-    spec.identity = {"Zaro", 0x0CF2, 0x7750, 0x0100, "Vyr", "Zaro Gaming Monitor"};
-    spec.usagePage = 0xFF72;
-    spec.usage = 0x00A1;
-    spec.ioReportId = 0;
-    spec.inputBytes = 64;
-    spec.outputBytes = 64;
-    return spec;
+SimModel zaroMonitor() {
+    SimModel entry;
+    entry.identity = {"Zaro", 0x0CF2, 0x7750, 0x0100, "Vyr", "Zaro Gaming Monitor"};
+    entry.usagePage = 0xFF72;
+    entry.usage = 0x00A1;
+    entry.ioReportId = 0;
+    entry.inputBytes = 64;
+    entry.outputBytes = 64;
+    return entry;
 }
 
 std::string lower(std::string_view text) {
@@ -59,8 +61,8 @@ std::string lower(std::string_view text) {
 
 } // namespace
 
-const std::vector<SimModelSpec>& simModels() {
-    static const std::vector<SimModelSpec> models{
+const std::vector<SimModel>& simModels() {
+    static const std::vector<SimModel> models{
         vyrModel("RV31", 0x1179, 0x0210, "RV31 Gaming Mouse", 0xFF19, 4, Rv31Features),
         vyrModel("RV53", 0x1161, 0x0012, "RV53 Gaming Mouse", 0xFF32, 4, Rv53Features),
         vyrModel("RV62", 0x1178, 0x0205, "RV62 Gaming Keyboard", 0xFF19, 9,
@@ -77,11 +79,11 @@ const std::vector<SimModelSpec>& simModels() {
     return models;
 }
 
-const SimModelSpec* findSimModel(std::string_view model) {
+const SimModel* findSimModel(std::string_view model) {
     const std::string wanted = lower(model);
-    for (const SimModelSpec& spec : simModels())
-        if (lower(spec.identity.model) == wanted)
-            return &spec;
+    for (const SimModel& entry : simModels())
+        if (lower(entry.identity.model) == wanted)
+            return &entry;
     return nullptr;
 }
 
@@ -93,15 +95,15 @@ std::vector<std::string> simBootloaderNames() {
 }
 
 std::unique_ptr<SimDevice> createSimDevice(std::string_view model) {
-    if (const SimModelSpec* spec = findSimModel(model)) {
-        if (spec->identity.model == "RV31")
-            return std::make_unique<Rv31Emulator>(*spec);
-        return std::make_unique<VendorHidEmulator>(*spec);
+    if (const SimModel* entry = findSimModel(model)) {
+        if (entry->identity.model == "RV31")
+            return std::make_unique<Rv31Emulator>(*entry);
+        return std::make_unique<VendorHidEmulator>(*entry);
     }
     for (const std::string& name : simBootloaderNames()) {
         if (lower(name) != lower(model))
             continue;
-        const SimModelSpec& normal =
+        const SimModel& normal =
             *findSimModel(std::string_view(name).substr(0, name.size() - BootloaderSuffix.size()));
         return std::make_unique<FeatureBootloaderEmulator>(name, normal.identity.vendorId,
                                                            normal.identity.productId);
@@ -119,8 +121,8 @@ std::vector<std::string> expandSimList(std::string_view list, std::vector<std::s
         if (name.empty())
             continue;
         if (lower(name) == "all") {
-            for (const SimModelSpec& spec : simModels())
-                names.push_back(spec.identity.model);
+            for (const SimModel& entry : simModels())
+                names.push_back(entry.identity.model);
         } else if (createSimDevice(name)) {
             names.push_back(name);
         } else {

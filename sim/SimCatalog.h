@@ -11,9 +11,9 @@
 namespace kovrant::sim {
 
 // Every emulated model, in the order `--simulate all` plugs them.
-const std::vector<SimModelSpec>& simModels();
-// The spec of a model by its name (case-insensitive), or nullptr.
-const SimModelSpec* findSimModel(std::string_view model);
+const std::vector<SimModel>& simModels();
+// The emulated model of a name (case-insensitive), or nullptr.
+const SimModel* findSimModel(std::string_view model);
 
 // The names of the models emulated in their feature-report bootloader ("RV31-BOOT"):
 // plugged by name only, as a device is never in both modes at once.

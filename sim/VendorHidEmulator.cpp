@@ -13,21 +13,21 @@ constexpr uint16_t OutputUsage = 0x02;
 constexpr uint16_t FeatureUsage = 0x03;
 } // namespace
 
-VendorHidEmulator::VendorHidEmulator(SimModelSpec spec)
-    : SimDevice(spec.identity)
-    , spec_(std::move(spec)) {
-    for (const SimFeatureReport& feature : spec_.features)
+VendorHidEmulator::VendorHidEmulator(SimModel model)
+    : SimDevice(model.identity)
+    , model_(std::move(model)) {
+    for (const SimFeatureReport& feature : model_.features)
         features_[feature.id].assign(feature.bytes, 0);
 }
 
 std::vector<uint8_t> VendorHidEmulator::reportDescriptor() const {
     using Report = DescriptorWriter::Report;
     DescriptorWriter d;
-    d.usagePage(spec_.usagePage).usage(spec_.usage).collection(DescriptorWriter::Application);
+    d.usagePage(model_.usagePage).usage(model_.usage).collection(DescriptorWriter::Application);
     d.logicalRange(0, 255);
-    d.byteReport(Report::Input, spec_.ioReportId, InputUsage, spec_.inputBytes);
-    d.byteReport(Report::Output, spec_.ioReportId, OutputUsage, spec_.outputBytes);
-    for (const SimFeatureReport& feature : spec_.features)
+    d.byteReport(Report::Input, model_.ioReportId, InputUsage, model_.inputBytes);
+    d.byteReport(Report::Output, model_.ioReportId, OutputUsage, model_.outputBytes);
+    for (const SimFeatureReport& feature : model_.features)
         d.byteReport(Report::Feature, feature.id, FeatureUsage, feature.bytes);
     d.endCollection();
     return d.bytes();
@@ -58,7 +58,7 @@ int VendorHidEmulator::onSetFeature(std::span<const uint8_t> report) {
 }
 
 int VendorHidEmulator::onOutput(std::span<const uint8_t> report) {
-    if (report[0] != spec_.ioReportId || report.size() < 2)
+    if (report[0] != model_.ioReportId || report.size() < 2)
         return -1;
     if (faults().commandsUnanswered ||
         std::find(faults().unansweredCommands.begin(), faults().unansweredCommands.end(),
@@ -70,12 +70,12 @@ int VendorHidEmulator::onOutput(std::span<const uint8_t> report) {
 }
 
 std::vector<uint8_t> VendorHidEmulator::makeInputReport(std::span<const uint8_t> payload) const {
-    const size_t idBytes = spec_.ioReportId != 0 ? 1 : 0;
-    std::vector<uint8_t> report(idBytes + spec_.inputBytes, 0);
+    const size_t idBytes = model_.ioReportId != 0 ? 1 : 0;
+    std::vector<uint8_t> report(idBytes + model_.inputBytes, 0);
     if (idBytes)
-        report[0] = spec_.ioReportId;
+        report[0] = model_.ioReportId;
     std::memcpy(report.data() + idBytes, payload.data(),
-                std::min<size_t>(payload.size(), spec_.inputBytes));
+                std::min<size_t>(payload.size(), model_.inputBytes));
     return report;
 }
 

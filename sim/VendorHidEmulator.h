@@ -12,7 +12,7 @@ struct SimFeatureReport {
 };
 
 // How a model looks on the bus: identity and the one vendor collection it carries.
-struct SimModelSpec {
+struct SimModel {
     SimIdentity identity;
     uint16_t usagePage = 0;
     uint16_t usage = 0;
@@ -28,10 +28,10 @@ struct SimModelSpec {
 // Model emulators with their real firmware behaviour derive from it.
 class VendorHidEmulator : public SimDevice {
 public:
-    explicit VendorHidEmulator(SimModelSpec spec);
+    explicit VendorHidEmulator(SimModel model);
 
     std::vector<uint8_t> reportDescriptor() const override;
-    const SimModelSpec& spec() const { return spec_; }
+    const SimModel& model() const { return model_; }
 
 protected:
     int onGetFeature(std::span<uint8_t> report) override;
@@ -44,7 +44,7 @@ protected:
     std::vector<uint8_t> makeInputReport(std::span<const uint8_t> payload) const;
 
 private:
-    SimModelSpec spec_;
+    SimModel model_;
     std::map<uint8_t, std::vector<uint8_t>> features_;
 };
 

@@ -51,8 +51,8 @@ bool validPage(int page) {
 Rv31Emulator::Rv31Emulator()
     : Rv31Emulator(*findSimModel("RV31")) {}
 
-Rv31Emulator::Rv31Emulator(SimModelSpec spec)
-    : VendorHidEmulator(std::move(spec)) {
+Rv31Emulator::Rv31Emulator(SimModel model)
+    : VendorHidEmulator(std::move(model)) {
     for (auto& profile : pageOverride_)
         profile.fill(NoOverride);
     blockOverride_ = NoOverride;

@@ -60,7 +60,7 @@ public:
 
     // As the catalogue lists the mouse: identity and feature reports of model "RV31".
     Rv31Emulator();
-    explicit Rv31Emulator(SimModelSpec spec);
+    explicit Rv31Emulator(SimModel model);
 
     // 16-bit sum from ChecksumSeed over the bytes, as every checksum of the mouse is.
     static uint16_t checksum(std::span<const uint8_t> bytes);

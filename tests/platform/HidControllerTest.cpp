@@ -28,7 +28,7 @@ bool waitFor(const std::function<bool()>& condition) {
     return QTest::qWaitFor(condition, WaitMs);
 }
 
-const sim::SimModelSpec& spec(const char* model) {
+const sim::SimModel& simModel(const char* model) {
     const auto& models = sim::simModels();
     return *std::find_if(models.begin(), models.end(),
                          [&](const auto& s) { return s.identity.model == model; });
@@ -170,7 +170,7 @@ class EchoOrderTest : public HidControllerTest,
                       public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(EchoOrderTest, CommandsComeBackAsInputInTheOrderSent) {
-    const sim::SimModelSpec& model = spec(GetParam());
+    const sim::SimModel& model = simModel(GetParam());
     plugIn(GetParam());
     HidDevice* device = checkOut("sim/" + QString::fromStdString(model.identity.model));
     ASSERT_NE(device, nullptr);

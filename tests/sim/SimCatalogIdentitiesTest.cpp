@@ -29,9 +29,9 @@ TEST(SimCatalogIdentities, EveryEmulatorLooksLikeItsTableEntry) {
         ++devices;
         SCOPED_TRACE(identity.model);
         const auto& models = sim::simModels();
-        const auto model = std::find_if(models.begin(), models.end(), [&](const auto& spec) {
-            return spec.identity.vendorId == identity.vendorId &&
-                   spec.identity.productId == identity.productId;
+        const auto model = std::find_if(models.begin(), models.end(), [&](const auto& entry) {
+            return entry.identity.vendorId == identity.vendorId &&
+                   entry.identity.productId == identity.productId;
         });
         ASSERT_NE(model, models.end()) << "no emulator for this vendor/product";
 

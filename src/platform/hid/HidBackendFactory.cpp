@@ -15,8 +15,8 @@ std::unique_ptr<HidBackend> createHidBackend(const QString& simulateList, QStrin
     const auto names = sim::expandSimList(simulateList.toStdString(), unknown);
     if (!unknown.empty() || names.empty()) {
         QStringList known;
-        for (const auto& spec : sim::simModels())
-            known << QString::fromStdString(spec.identity.model);
+        for (const auto& model : sim::simModels())
+            known << QString::fromStdString(model.identity.model);
         for (const std::string& bootloader : sim::simBootloaderNames())
             known << QString::fromStdString(bootloader);
         error = QStringLiteral("unknown model '%1' for --simulate (known: all, %2)")

@@ -190,8 +190,8 @@ std::vector<pid_t> X11WindowWatch::ProcessesOf(const std::vector<uint32_t>& wind
         std::vector<xcb_res_query_client_ids_cookie_t> cookies;
         cookies.reserve(windows.size());
         for (uint32_t window : windows) {
-            xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-            cookies.push_back(xcb_res_query_client_ids(connection_, 1, &spec));
+            xcb_res_client_id_spec_t clientId{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+            cookies.push_back(xcb_res_query_client_ids(connection_, 1, &clientId));
         }
         for (size_t i = 0; i < windows.size(); ++i) {
             xcb_generic_error_t* error = nullptr;

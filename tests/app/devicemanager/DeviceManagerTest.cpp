@@ -228,7 +228,7 @@ TEST_F(DeviceManagerTest, RemovingTheOnlyDeviceClosesToTheTrayAndTurnsItOff) {
 
 TEST_F(DeviceManagerTest, ReportNoObjectTakesStillReachesTheFirmwareUpdater) {
     start();
-    sim::SimModelSpec foreign = *sim::findSimModel("RV31");
+    sim::SimModel foreign = *sim::findSimModel("RV31");
     foreign.identity.model = "Foreign";
     foreign.identity.vendorId = 0x1234;
     backend->addDevice(std::make_unique<sim::VendorHidEmulator>(foreign));

@@ -5,9 +5,9 @@
 namespace kovrant::test {
 
 std::unique_ptr<sim::VendorHidEmulator> makeRv31Emulator(uint16_t versionNumber) {
-    sim::SimModelSpec spec = *sim::findSimModel("RV31");
-    spec.identity.versionNumber = versionNumber;
-    return std::make_unique<sim::VendorHidEmulator>(std::move(spec));
+    sim::SimModel model = *sim::findSimModel("RV31");
+    model.identity.versionNumber = versionNumber;
+    return std::make_unique<sim::VendorHidEmulator>(std::move(model));
 }
 
 } // namespace kovrant::test

@@ -27,13 +27,13 @@ using Rv84 = RecordingDevice<TClassDeviceTVR>;
 using Rv84v1 = RecordingDevice<TClassDeviceTVR_1>;
 
 std::unique_ptr<sim::SimDevice> withVersion(const char* model, uint16_t version) {
-    sim::SimModelSpec spec = *sim::findSimModel(model);
-    spec.identity.versionNumber = version;
-    return std::make_unique<sim::VendorHidEmulator>(spec);
+    sim::SimModel emulated = *sim::findSimModel(model);
+    emulated.identity.versionNumber = version;
+    return std::make_unique<sim::VendorHidEmulator>(emulated);
 }
 
 std::unique_ptr<sim::SimDevice> bootloaderOf(const char* model) {
-    const sim::SimModelSpec& normal = *sim::findSimModel(model);
+    const sim::SimModel& normal = *sim::findSimModel(model);
     return std::make_unique<sim::FeatureBootloaderEmulator>(
         std::string(model) + "-BOOT", normal.identity.vendorId, normal.identity.productId);
 }
