@@ -3,7 +3,7 @@
 #include "ColorRef.h"
 #include "TCenterEdit.h"
 #include "TSkin.h"
-#include "lightsync/ColourPicker.h"
+#include "dialogs/FullColourPicker.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -71,8 +71,8 @@ QTimer* ControlFactory::CreateTimer(int intervalMs, bool enabled, std::function<
 bool ControlFactory::CreateColourPicker(ColourPicker& out) {
     if (!room(pickers_))
         return false;
-    out.panel = new ColourPanel(&owner_);
-    out.bar = new ColourBar(&owner_);
+    out.panel = new TFullColourPanel(&owner_);
+    out.bar = new TFullColourTrackBar(&owner_);
     for (TCenterEdit** edit : {&out.red, &out.green, &out.blue}) {
         *edit = new TCenterEdit(&owner_);
         (*edit)->setMaxLength(3);

@@ -13,8 +13,8 @@ class QWidget;
 
 namespace kovrant {
 
-class ColourBar;
-class ColourPanel;
+class TFullColourPanel;
+class TFullColourTrackBar;
 class TCenterEdit;
 class TSkin;
 
@@ -26,8 +26,8 @@ public:
     static constexpr int MaxPerKind = 256;
 
     struct ColourPicker {
-        ColourPanel* panel = nullptr;
-        ColourBar* bar = nullptr;
+        TFullColourPanel* panel = nullptr;
+        TFullColourTrackBar* bar = nullptr;
         TCenterEdit* red = nullptr;
         TCenterEdit* green = nullptr;
         TCenterEdit* blue = nullptr;
@@ -60,7 +60,7 @@ private:
     std::vector<QPointer<QLineEdit>> edits_;
     std::vector<QPointer<TCenterEdit>> numberEdits_;
     std::vector<QPointer<QTimer>> timers_;
-    std::vector<QPointer<ColourPanel>> pickers_;
+    std::vector<QPointer<TFullColourPanel>> pickers_;
 };
 
 } // namespace kovrant

@@ -1,7 +1,6 @@
 #include "LightSyncPage.h"
 
 #include "ColorRef.h"
-#include "ColourPicker.h"
 #include "LightSyncStore.h"
 #include "TCenterEdit.h"
 #include "TClassDevice.h"
@@ -137,10 +136,16 @@ bool LightSyncPage::BuildLightSyncPage(const QString& skinFolder, QWidget* owner
 }
 
 void LightSyncPage::createControls() {
-    panel_ = new ColourPanel(page_.get());
-    bar_ = new ColourBar(page_.get());
-    connect(panel_, &ColourPanel::colourPicked, this, &LightSyncPage::colourChangedByUser);
-    connect(bar_, &ColourBar::colourPicked, this, &LightSyncPage::colourChangedByUser);
+    panel_ = new TFullColourPanel(page_.get());
+    bar_ = new TFullColourTrackBar(page_.get());
+    connect(panel_, &TFullColourPanel::colourChanged, this, [this](uint32_t colour) {
+        bar_->setHueSaturation(panel_->hue(), panel_->saturation());
+        colourChangedByUser(colour);
+    });
+    connect(bar_, &TFullColourTrackBar::colourChanged, this, [this](uint32_t colour) {
+        panel_->setBrightness(bar_->brightness());
+        colourChangedByUser(colour);
+    });
     const auto digits =
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), page_.get());
     for (int c = 0; c < 3; ++c) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ColourPicker.h"
 #include "LightSyncRecord.h"
 #include "TSkin.h"
+#include "dialogs/FullColourPicker.h"
 
 #include <QObject>
 #include <QPoint>
@@ -84,8 +84,8 @@ public:
 
     TSkin* Page() const { return page_.get(); }
     QMenu* EffectMenu() const { return effectMenu_.get(); }
-    ColourPanel* Panel() const { return panel_; }
-    ColourBar* Bar() const { return bar_; }
+    TFullColourPanel* Panel() const { return panel_; }
+    TFullColourTrackBar* Bar() const { return bar_; }
     // channel 0 red, 1 green, 2 blue.
     TCenterEdit* ChannelEdit(int channel) const { return edits_[size_t(channel)]; }
 
@@ -110,8 +110,8 @@ private:
     std::unique_ptr<TSkin> page_;
     std::unique_ptr<QMenu> effectMenu_;
     // Children of the page; they go with it.
-    QPointer<ColourPanel> panel_;
-    QPointer<ColourBar> bar_;
+    QPointer<TFullColourPanel> panel_;
+    QPointer<TFullColourTrackBar> bar_;
     std::array<TCenterEdit*, 3> edits_{};
     QTimer colourTimer_;
     bool active_ = false;

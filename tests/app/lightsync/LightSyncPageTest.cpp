@@ -6,10 +6,10 @@
 #include "TCenterEdit.h"
 #include "TClassDevice.h"
 #include "TransferClock.h"
+#include "dialogs/FullColourPicker.h"
 #include "hid/HidController.h"
 #include "hid/simulated/SimulatedHidBackend.h"
 #include "language/LanguageManager.h"
-#include "lightsync/ColourPicker.h"
 #include "lightsync/LightSyncStore.h"
 
 #include <QApplication>
