@@ -1,5 +1,6 @@
 #include "TFormProfileManager.h"
 
+#include "CaptionRows.h"
 #include "ColorRef.h"
 #include "OpenDialogCounter.h"
 #include "language/LanguageManager.h"
@@ -16,13 +17,6 @@ namespace {
 
 constexpr uint32_t kWhite = colorRef(255, 255, 255);
 constexpr int kProfileRow = 86;
-
-struct CaptionRow {
-    const char* name;
-    int row;
-    int size;
-    bool bold;
-};
 
 constexpr CaptionRow kCaptions[] = {
     {"Caption Title", 125, 12, true},
@@ -154,9 +148,7 @@ void TFormProfileManager::placeEdit(QLineEdit* edit, const char* element) {
 
 void TFormProfileManager::applyCaptions() {
     const LanguageManager& language = host_.language;
-    for (const CaptionRow& c : kCaptions)
-        page_->SetCaptionStyle(QLatin1String(c.name), language.Text(c.row), 0,
-                               TextStyle{c.size, c.bold ? int(TextStyle::Bold) : 0, kWhite});
+    applyCaptionRows(*page_, language, kCaptions);
     for (int p = 0; p < ProfileBlock::Profiles; ++p) {
         page_->SetCaptionStyle(toggleName(p), block_.name(p), 0,
                                TextStyle{9, TextStyle::Bold, kWhite});

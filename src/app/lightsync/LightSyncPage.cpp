@@ -4,6 +4,7 @@
 #include "LightSyncStore.h"
 #include "TCenterEdit.h"
 #include "TClassDevice.h"
+#include "dialogs/CaptionRows.h"
 #include "language/LanguageManager.h"
 
 #include <QMenu>
@@ -29,13 +30,6 @@ constexpr std::array<const char*, 3> kChannels = {"red", "green", "blue"};
 constexpr std::array<const char*, 3> kChannelEdits = {"red_edit", "green_edit", "blue_edit"};
 constexpr std::array<const char*, 3> kChannelCaptions = {"red_caption", "green_caption",
                                                          "blue_caption"};
-
-struct CaptionRow {
-    const char* name;
-    int row;
-    int size;
-    bool bold;
-};
 
 constexpr CaptionRow kCaptions[] = {
     {"Light Effect Caption", 89, 10, true},
@@ -165,9 +159,7 @@ void LightSyncPage::createControls() {
 void LightSyncPage::ApplyLanguage() {
     if (!page_)
         return;
-    for (const CaptionRow& c : kCaptions)
-        page_->SetCaptionStyle(QLatin1String(c.name), language_.Text(c.row), 0,
-                               TextStyle{c.size, c.bold ? int(TextStyle::Bold) : 0, kWhite});
+    applyCaptionRows(*page_, language_, kCaptions);
     for (const char* caption : kChannelCaptions)
         page_->SetCaptionStyle(QLatin1String(caption), {}, 0, TextStyle{8, 0, kWhite});
     const auto actions = effectMenu_->actions();
