@@ -5,19 +5,14 @@
 
 namespace kovrant::test {
 
-namespace {
-
-std::unique_ptr<platform::SimulatedHidBackend> makeBackend(platform::SimulatedHidBackend*& out) {
-    auto backend = std::make_unique<platform::SimulatedHidBackend>();
-    out = backend.get();
-    return backend;
-}
-
-} // namespace
-
 FakeDeviceHost::FakeDeviceHost(std::unique_ptr<TransferClock> clock)
+    : FakeDeviceHost(std::move(clock), std::make_unique<platform::SimulatedHidBackend>()) {}
+
+FakeDeviceHost::FakeDeviceHost(std::unique_ptr<TransferClock> clock,
+                               std::unique_ptr<platform::HidBackend> backend)
     : clock_(std::move(clock))
-    , controller_(makeBackend(backend_)) {
+    , backend_(dynamic_cast<platform::SimulatedHidBackend*>(backend.get()))
+    , controller_(std::move(backend)) {
     QObject::connect(&controller_, &platform::HidController::deviceChange, &controller_, [this] {
         TransferWait::wakeAll();
         for (TClassDevice* object : objects_)

@@ -13,14 +13,17 @@
 
 namespace kovrant::test {
 
-// The program around a few device objects, reduced to what the transport sees: the
-// simulated bus, a clock, a temporary configuration folder, and the manager's two duties
+// The program around a few device objects, reduced to what the transport sees: a bus
+// (the simulated one unless another backend is given), a clock, a temporary configuration folder, and the manager's two duties
 // towards the objects — check every object on each device change (after waking the
 // waits), and offer each input report in object order until one takes it.
 class FakeDeviceHost : public DeviceHost {
 public:
     explicit FakeDeviceHost(std::unique_ptr<TransferClock> clock);
+    FakeDeviceHost(std::unique_ptr<TransferClock> clock,
+                   std::unique_ptr<platform::HidBackend> backend);
 
+    // Only for a host on the simulated bus.
     platform::SimulatedHidBackend& backend() { return *backend_; }
     // Objects in table order.
     void addObject(TClassDevice& device) { objects_.push_back(&device); }
@@ -43,7 +46,7 @@ public:
 private:
     std::unique_ptr<TransferClock> clock_;
     QTemporaryDir configDir_;
-    platform::SimulatedHidBackend* backend_;
+    platform::SimulatedHidBackend* backend_ = nullptr;
     platform::HidController controller_;
     std::vector<TClassDevice*> objects_;
     std::vector<int> checkResults_;

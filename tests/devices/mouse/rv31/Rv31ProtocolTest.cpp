@@ -1,5 +1,5 @@
-// The RV31 object against the emulated mouse on the simulated bus: what a read and a
-// write send, what the mouse's answers change, and the faults on the way.
+// The RV31 object against the emulated mouse, on the simulated bus and on a hidraw node:
+// what a read and a write send, what the mouse's answers change, and the faults on the way.
 #include "FunctionCatalogue.h"
 #include "LightSyncRecord.h"
 #include "Rv31Rig.h"
@@ -45,7 +45,7 @@ Rv31Emulator::Page pageOf(int catalogueEntry) {
 
 constexpr int VolumeUp = 21;
 
-TEST_F(Rv31Test, ReadAtConnectIsExactlyTheProfileSweep) {
+TEST_P(Rv31OnBus, ReadAtConnectIsExactlyTheProfileSweep) {
     plug();
     // A factory mouse holds what fresh defaults hold: nothing is written back.
     EXPECT_EQ(sequence(), readSequence());
@@ -53,7 +53,7 @@ TEST_F(Rv31Test, ReadAtConnectIsExactlyTheProfileSweep) {
     EXPECT_EQ(host.pointerSettings.size(), 1u);
 }
 
-TEST_F(Rv31Test, ReadTakesTheMouseMemory) {
+TEST_P(Rv31OnBus, ReadTakesTheMouseMemory) {
     Rv31Emulator::Settings settings = Rv31Emulator::factorySettings();
     settings[0] = Rate250Hz;
     settings[SettingsBlock::HandednessOffset] = 1;
@@ -73,7 +73,7 @@ TEST_F(Rv31Test, ReadTakesTheMouseMemory) {
     EXPECT_EQ(record(2).assignedFunction(4)[1], 28);
 }
 
-TEST_F(Rv31Test, ApplySendsOnlyWhatChanged) {
+TEST_P(Rv31OnBus, ApplySendsOnlyWhatChanged) {
     plug();
     clearLog();
     setFunction(device->ShownRecord(), 4, VolumeUp);
@@ -104,7 +104,7 @@ TEST_F(Rv31Test, ApplySendsOnlyWhatChanged) {
     EXPECT_EQ(device->profiles().loadActiveProfile(), 2);
 }
 
-TEST_F(Rv31Test, InvalidActiveProfileInTheMouseIsWrittenBack) {
+TEST_P(Rv31OnBus, InvalidActiveProfileInTheMouseIsWrittenBack) {
     device->ActiveProfile = 1;
     pending->setActiveProfileBytes(7, 7 ^ 0xFF);
     plug();
@@ -117,7 +117,7 @@ TEST_F(Rv31Test, InvalidActiveProfileInTheMouseIsWrittenBack) {
     EXPECT_EQ(device->ActiveProfile, 1);
 }
 
-TEST_F(Rv31Test, DamagedPagesAndBlocksAreRewritten) {
+TEST_P(Rv31OnBus, DamagedPagesAndBlocksAreRewritten) {
     Rv31Emulator::Page broken = pageOf(VolumeUp);
     broken[10] ^= 0x55; // checksum no longer fits
     pending->setPage(1, 2, broken);
@@ -153,7 +153,7 @@ TEST_F(Rv31Test, DamagedPagesAndBlocksAreRewritten) {
               loadLe16(std::span<const uint8_t>(emulator->settings(4)).subspan(57, 2)));
 }
 
-TEST_F(Rv31Test, MacroReadFromTheMouseJoinsTheLibrary) {
+TEST_P(Rv31OnBus, MacroReadFromTheMouseJoinsTheLibrary) {
     Rv31Emulator::Page macro{};
     macro[0] = 8;
     macro[1] = 7;
@@ -172,7 +172,7 @@ TEST_F(Rv31Test, MacroReadFromTheMouseJoinsTheLibrary) {
     EXPECT_EQ(assignment.name(), u"[00000]");
 }
 
-TEST_F(Rv31Test, UnacknowledgedPageStopsWritingAndGoesOutAgain) {
+TEST_P(Rv31OnBus, UnacknowledgedPageStopsWritingAndGoesOutAgain) {
     plug();
     setFunction(record(0), 4, VolumeUp);
     setFunction(record(1), 5, VolumeUp);
@@ -196,7 +196,7 @@ TEST_F(Rv31Test, UnacknowledgedPageStopsWritingAndGoesOutAgain) {
     EXPECT_EQ(emulator->page(2, 6)[1], 28);
 }
 
-TEST_F(Rv31Test, StatusReports) {
+TEST_P(Rv31OnBus, StatusReports) {
     // The answer to command 1 at connect is a status report, with the mouse's own DPI
     // table; it sends no preview.
     Rv31Emulator::DpiTable table = Rv31Emulator::builtInDpiTable();
@@ -241,7 +241,7 @@ TEST_F(Rv31Test, StatusReports) {
     EXPECT_EQ(device->ReceivedDpiTable(), nullptr);
 }
 
-TEST_F(Rv31Test, StatusBeforeTheReadEndsSendsNoPreview) {
+TEST_P(Rv31OnBus, StatusBeforeTheReadEndsSendsNoPreview) {
     plug();
     device->DataLoaded = 0; // as while the connect sequence runs
     Rv31Emulator::Status status = emulator->currentStatus();
@@ -251,7 +251,7 @@ TEST_F(Rv31Test, StatusBeforeTheReadEndsSendsNoPreview) {
     EXPECT_EQ(emulator->lastPreviewMarker(), -1);
 }
 
-TEST_F(Rv31Test, LightSyncPaintsOverAndRestores) {
+TEST_P(Rv31OnBus, LightSyncPaintsOverAndRestores) {
     plug();
     const std::vector<uint8_t> own(device->ShownRecord().settings().bytes().begin(),
                                    device->ShownRecord().settings().bytes().end());
@@ -280,7 +280,7 @@ TEST_F(Rv31Test, LightSyncPaintsOverAndRestores) {
     EXPECT_EQ(block.logoColour(), 0xFF0000u);
 }
 
-TEST_F(Rv31Test, UnansweredCommands) {
+TEST_P(Rv31OnBus, UnansweredCommands) {
     sim::SimFaults faults;
     faults.unansweredCommands = {1};
     pending->setFaults(faults);
@@ -300,7 +300,7 @@ TEST_F(Rv31Test, UnansweredCommands) {
     EXPECT_EQ(host.pointerSettings.size(), 2u); // attach and apply
 }
 
-TEST_F(Rv31Test, FailedPageReadEndsTheReadWithoutWriteBack) {
+TEST_P(Rv31OnBus, FailedPageReadEndsTheReadWithoutWriteBack) {
     sim::SimFaults faults;
     faults.failingRequests = {{sim::SimTransferKind::GetFeature, 0x42, 20}};
     pending->setFaults(faults);
@@ -311,7 +311,7 @@ TEST_F(Rv31Test, FailedPageReadEndsTheReadWithoutWriteBack) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "get 42"), 20);
 }
 
-TEST_F(Rv31Test, ResetWritesDefaultsAndActivates) {
+TEST_P(Rv31OnBus, ResetWritesDefaultsAndActivates) {
     plug();
     device->SelectProfile(3);
     setFunction(device->ShownRecord(), 0, VolumeUp);
@@ -323,7 +323,7 @@ TEST_F(Rv31Test, ResetWritesDefaultsAndActivates) {
     EXPECT_EQ(device->profiles().profileName(3), QStringLiteral("PROFILE4"));
 }
 
-TEST_F(Rv31Test, ClosingTheWindowDropsEditsAndRestoresTheMouse) {
+TEST_P(Rv31OnBus, ClosingTheWindowDropsEditsAndRestoresTheMouse) {
     plug();
     device->ShownRecord().settings().setBrightness(0);
     device->PreviewShownProfile();
@@ -334,6 +334,10 @@ TEST_F(Rv31Test, ClosingTheWindowDropsEditsAndRestoresTheMouse) {
     EXPECT_EQ(emulator->liveSettings()[4], 3);
     EXPECT_EQ(host.busyDepth(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, Rv31OnBus,
+                         ::testing::Values(Rv31Backend::Simulated, Rv31Backend::Hidraw),
+                         backendName);
 
 } // namespace
 } // namespace kovrant::test

@@ -7,14 +7,16 @@
 
 namespace kovrant::test {
 
-Rv31Host::Rv31Host()
-    : FakeDeviceHost(std::make_unique<SteadyClock>())
+Rv31Host::Rv31Host(std::unique_ptr<platform::HidBackend> backend)
+    : FakeDeviceHost(std::make_unique<SteadyClock>(), std::move(backend))
     , macros(QDir(configFolder()).filePath(QStringLiteral("macro.zel"))) {
     macros.Load(false);
 }
 
-Rv31Test::Rv31Test()
-    : device(std::make_unique<TClassDevice20XB3>(host)) {
+Rv31Test::Rv31Test(Rv31Backend backend)
+    : bus(Rv31Bus::create(backend))
+    , host(bus->takeBackend())
+    , device(std::make_unique<TClassDevice20XB3>(host)) {
     host.addObject(*device);
 }
 
@@ -26,14 +28,14 @@ void Rv31Test::plug() {
     emulator = pending.get();
     emulator->recordTransfers([clock = &host.clock()] { return clock->tickMs(); });
     const size_t before = host.checkResults().size();
-    host.backend().addDevice(std::move(pending));
+    bus->plug(std::move(pending));
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.checkResults().size() > before; }, 10000));
     ASSERT_TRUE(device->DataLoaded);
 }
 
 void Rv31Test::unplug() {
     const size_t before = host.checkResults().size();
-    ASSERT_TRUE(host.backend().unplug("RV31"));
+    ASSERT_TRUE(bus->unplug());
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.checkResults().size() > before; }, 5000));
 }
 
@@ -55,11 +57,13 @@ void Rv31Test::clearLog() {
 }
 
 void Rv31Test::sendStatus(const sim::Rv31Emulator::Status& status) {
-    const size_t before = emulator->transfers().size();
     emulator->sendStatus(status);
-    // The report is logged as it is sent; let the reader deliver it.
+    // Let the node's reader deliver it.
     QTest::qWait(50);
-    (void)before;
+}
+
+std::string backendName(const ::testing::TestParamInfo<Rv31Backend>& info) {
+    return info.param == Rv31Backend::Hidraw ? "Hidraw" : "Simulated";
 }
 
 } // namespace kovrant::test

@@ -9,6 +9,7 @@
 #include "TCenterEdit.h"
 #include "TClassDevice20XB3Pages.h"
 #include "TSkin.h"
+#include "hid/simulated/SimulatedHidBackend.h"
 #include "language/LanguageManager.h"
 
 #include <QAction>
@@ -23,6 +24,8 @@ namespace {
 
 class PagesHost : public test::Rv31Host {
 public:
+    PagesHost()
+        : Rv31Host(std::make_unique<platform::SimulatedHidBackend>()) {}
     DevicePageHost* pageHost() override { return page; }
     DevicePageHost* page = nullptr;
 };
