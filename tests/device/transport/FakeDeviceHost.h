@@ -14,9 +14,9 @@
 namespace kovrant::test {
 
 // The program around a few device objects, reduced to what the transport sees: a bus
-// (the simulated one unless another backend is given), a clock, a temporary configuration folder, and the manager's two duties
-// towards the objects — check every object on each device change (after waking the
-// waits), and offer each input report in object order until one takes it.
+// (the simulated one unless another backend is given), a clock, a temporary configuration folder,
+// and the manager's two duties towards the objects — check every object on each device change
+// (after waking the waits), and offer each input report in object order until one takes it.
 class FakeDeviceHost : public DeviceHost {
 public:
     explicit FakeDeviceHost(std::unique_ptr<TransferClock> clock);
