@@ -23,6 +23,9 @@ install_packages() {
 }
 
 build() {
+    # Clones in other folders share the compiler cache: paths are hashed relative to the
+    # clone, and the working directory (only in debug info) is left out of the hash.
+    export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$build" -j "$(nproc)"
 }
