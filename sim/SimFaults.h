@@ -38,6 +38,8 @@ struct SimFaults {
     std::optional<SimRequestMatch> unplugAt;
     // Get-feature answers carry this report id in byte 0 instead of the requested one.
     std::optional<uint8_t> featureAnswerId;
+    // A device with a ready byte answers "not ready" to every poll: it stopped taking data.
+    bool neverReady = false;
 };
 
 } // namespace kovrant::sim

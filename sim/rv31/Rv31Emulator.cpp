@@ -324,7 +324,7 @@ int Rv31Emulator::onGetFeature(std::span<uint8_t> report) {
         return answer(data);
     }
     case ReadyReport: {
-        const bool busy = busyPolls_ == NeverReady || busyPolls_ > 0;
+        const bool busy = faults().neverReady || busyPolls_ == NeverReady || busyPolls_ > 0;
         if (busyPolls_ > 0)
             --busyPolls_;
         if (busy)

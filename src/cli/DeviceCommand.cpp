@@ -335,6 +335,8 @@ QString DeviceRun::transferProblem() const {
             .arg(failed)
             .arg(failed == 1 ? "" : "s")
             .arg(model_);
+    if (!device_->LastWriteComplete())
+        return QStringLiteral("the %1 did not take all of the data").arg(model_);
     return {};
 }
 

@@ -28,7 +28,9 @@ QString idList(const std::vector<uint8_t>& ids) {
     return parts.isEmpty() ? QStringLiteral("-") : parts.join(QLatin1Char(','));
 }
 
-QString hex4(uint16_t value) { return QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0')); }
+QString hex4(uint16_t value) {
+    return QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0'));
+}
 
 QJsonObject toJson(const HidDevice& device, const QString& model) {
     const auto& caps = device.caps();

@@ -23,6 +23,10 @@ bool parseFaults(const QString& list, sim::SimFaults& faults, QString& error) {
             faults.commandsUnanswered = true;
             continue;
         }
+        if (word == QLatin1String("notready")) {
+            faults.neverReady = true;
+            continue;
+        }
         const QStringList parts = word.split(QLatin1Char('='));
         bool ok = false;
         const uint id = parts.size() == 2 ? parts[1].toUInt(&ok, 0) : 0;
@@ -35,7 +39,7 @@ bool parseFaults(const QString& list, sim::SimFaults& faults, QString& error) {
             target = &faults.unansweredCommands;
         if (!ok || id > 0xFF || !target) {
             error = QStringLiteral("unknown emulator fault '%1' (unanswered, unanswered=CODE, "
-                                   "get=ID, set=ID)")
+                                   "get=ID, set=ID, notready)")
                         .arg(word);
             return false;
         }

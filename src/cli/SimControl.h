@@ -11,9 +11,9 @@ class HidBackend;
 namespace kovrant::cli {
 
 // What a test asks of the emulators behind --simulate: faults to show ("unanswered",
-// "unanswered=CODE", "get=ID", "set=ID", comma-separated) and a file that receives every
-// transfer, one line each ("get 43 298", "set 42 00 01 ...", "out 04 02 ...",
-// "in 04 02 ..."), when the command ends.
+// "unanswered=CODE", "get=ID", "set=ID", "notready", comma-separated) and a file that receives
+// every transfer, one line each ("get 43 298", "set 42 00 01 ...", "out 04 02 ...", "in 04 02
+// ..."), when the command ends.
 class SimControl {
 public:
     // Answers nullptr with a one-line reason when the fault list does not parse or there

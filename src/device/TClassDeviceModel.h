@@ -52,17 +52,23 @@ public:
 
     ProfileStore& profiles() { return profiles_; }
     const DeviceModelTraits& traits() const { return traits_; }
+    // Whether the last write into the device's memory went through completely. A device
+    // that stops acknowledging leaves data unwritten without any transfer failing, and
+    // Apply answers nothing.
+    bool LastWriteComplete() const { return lastWriteComplete_; }
 
 protected:
     // The linked-program table mirrors the path field of every profile record.
     void RefreshLinkedPrograms();
     // The interface belongs to this model's identity (ids, usage page and usage).
     bool MatchesIdentity(const platform::HidDevice& hid) const;
+    void SetWriteComplete(bool complete) { lastWriteComplete_ = complete; }
 
 private:
     const DeviceModelTraits& traits_;
     const UsbIdentity& identity_;
     ProfileStore profiles_;
+    bool lastWriteComplete_ = true;
 };
 
 } // namespace kovrant

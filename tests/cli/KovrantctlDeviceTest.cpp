@@ -452,18 +452,26 @@ TEST_F(KovrantctlDevice, ResetRebuildsTheProfileWritesItAndMakesItActive) {
               "PROFILE2");
 }
 
-TEST_F(KovrantctlDevice, APageWriteThatFailsFailsTheApplyAndLeavesTheFiles) {
+TEST_F(KovrantctlDevice, APageWriteThatDoesNotGoThroughFailsTheApplyAndLeavesTheFiles) {
     ASSERT_EQ(run({"--simulate", "RV31", "RV31", "read"}).exitCode, 0);
     ASSERT_EQ(run({"RV31", "export", "2", filePath("two.RV31")}).exitCode, 0);
     QByteArray record = fileBytes(filePath("two.RV31"));
     record[ButtonRecordsOffset + 2 * 295 + 41 + 5] = 0x33; // button 3, somewhere in its items
     writeFile(filePath("two.RV31"), withRecordChecksum(record));
     const auto before = configFiles();
-    const Finished result = run({"--simulate", "RV31", "--sim-fault", "set=0x42", "RV31", "apply",
-                                 "--profile", "2", "--from", filePath("two.RV31")});
-    EXPECT_EQ(result.exitCode, 1);
-    expectOneErrorLine(result, "1 transfer to the RV31 failed; profile 2 was not applied");
-    EXPECT_EQ(configFiles(), before);
+    // The page transfer fails, or it goes out and the mouse never acknowledges it.
+    const std::pair<const char*, const char*> cases[] = {
+        {"set=0x42", "1 transfer to the RV31 failed; profile 2 was not applied"},
+        {"notready", "the RV31 did not take all of the data; profile 2 was not applied"},
+    };
+    for (const auto& [fault, message] : cases) {
+        SCOPED_TRACE(fault);
+        const Finished result = run({"--simulate", "RV31", "--sim-fault", fault, "RV31", "apply",
+                                     "--profile", "2", "--from", filePath("two.RV31")});
+        EXPECT_EQ(result.exitCode, 1);
+        expectOneErrorLine(result, message);
+        EXPECT_EQ(configFiles(), before);
+    }
 }
 
 } // namespace

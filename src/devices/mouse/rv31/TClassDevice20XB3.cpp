@@ -267,6 +267,7 @@ bool TClassDevice20XB3::WriteMouse(bool activate) {
     applyPointerSettings(ShownProfile);
     SaveProfiles();
 
+    SetWriteComplete(false);
     if (!FirmwareSupported || !SendCommand(CommandBeginWrite, 0, nullptr, 0))
         return false;
     bool changed = blocksStale_;
@@ -303,6 +304,7 @@ bool TClassDevice20XB3::WriteMouse(bool activate) {
             });
     }
     SendCommand(CommandEndWrite, 0, nullptr, 0);
+    SetWriteComplete(written);
     return written;
 }
 
