@@ -1,6 +1,7 @@
 #include "ShellPageHost.h"
 
 #include "AssignmentMenu.h"
+#include "FunctionAssignment.h"
 #include "TClassDevice.h"
 #include "dialogs/LightingRecord.h"
 #include "dialogs/TFormEdit.h"
@@ -23,13 +24,17 @@ QString ShellPageHost::text(int row) const {
     return host_.language.Text(row);
 }
 
-void ShellPageHost::showAssignmentMenu(TClassDevice&, TSkin& page, const TSkinButton& element,
-                                       int button, std::function<void()> changed) {
+void ShellPageHost::showAssignmentMenu(TClassDevice& device, TSkin& page,
+                                       const TSkinButton& element, int button,
+                                       std::function<void()> changed) {
     menu_.ShowAssignmentMenu(
         page, element,
-        [this, button, changed = std::move(changed)](functions::MenuEntry entry,
-                                                     const macro::FunctionRecord& record) {
-            if (menu_.AssignFunction(entry, button, record) && changed)
+        [this, &device, button, changed = std::move(changed)](functions::MenuEntry entry,
+                                                              const macro::FunctionRecord& record) {
+            const bool assigned = entry == functions::MenuEntry::AssignLaunch
+                                      ? functions::AssignLaunch(device, menu_.Dialogs(), button)
+                                      : menu_.AssignFunction(entry, button, record);
+            if (assigned && changed)
                 changed();
         },
         false);

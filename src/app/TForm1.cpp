@@ -7,6 +7,7 @@
 #include "DeviceManager.h"
 #include "FirmwareUpdateHook.h"
 #include "MacroStore.h"
+#include "ShellAssignmentDialogs.h"
 #include "ShellLog.h"
 #include "ShellPageHost.h"
 #include "TClassDevice.h"
@@ -225,6 +226,9 @@ void TForm1::SetMacroRecording(bool recording) {
 void TForm1::createPageHost() {
     assignmentMenu_ = std::make_unique<functions::AssignmentMenu>(
         *language_, [this] { return devices_->currentDevice(); });
+    assignmentDialogs_ =
+        std::make_unique<ShellAssignmentDialogs>(DialogHost{this, *language_, skinFolder_});
+    assignmentMenu_->SetDialogs(assignmentDialogs_.get());
     systemSettings_ = platform::CreateSystemSettings();
     devices_->setSystemSettings(systemSettings_.get());
     pageHost_ = std::make_unique<ShellPageHost>(DialogHost{this, *language_, skinFolder_},

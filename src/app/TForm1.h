@@ -32,6 +32,7 @@ class LightSyncPage;
 class LightSyncStore;
 struct ProfileBlock;
 class ControlFactory;
+class ShellAssignmentDialogs;
 class ShellPageHost;
 class SteadyClock;
 namespace functions {
@@ -165,6 +166,7 @@ private:
     QAction* exitAction_ = nullptr;
     std::unique_ptr<TSkin> mainSkin_;
     std::unique_ptr<LightSyncPage> lightSyncPage_;
+    std::unique_ptr<ShellAssignmentDialogs> assignmentDialogs_; // the menu points at them
     std::unique_ptr<functions::AssignmentMenu> assignmentMenu_;
     std::unique_ptr<platform::SystemSettings> systemSettings_;
     std::unique_ptr<ShellPageHost> pageHost_;

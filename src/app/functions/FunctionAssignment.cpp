@@ -113,14 +113,40 @@ bool AssignFunction(TClassDevice& device, AssignmentDialogs& dialogs, MenuEntry 
     return true;
 }
 
-QString LaunchFileName(std::span<const uint8_t> path) {
+bool AssignLaunch(TClassDevice& device, AssignmentDialogs& dialogs, int button) {
+    const auto stored = buttonRecord(device, button);
+    if (!hasRecord(stored) || !dialogs.ChooseLaunchPath(device, button))
+        return false;
+    const auto bytes = CatalogueEntry(MenuNodeOf(MenuEntry::AssignLaunch).catalogueIndex).bytes();
+    std::copy(bytes.begin(), bytes.end(), stored.begin() + AssignmentRecord::HeaderSize);
+    return true;
+}
+
+bool StoreLaunchPath(std::span<uint8_t> field, const QString& path) {
+    if (path.isEmpty() || size_t(path.size() + 1) * 2 > field.size())
+        return false;
+    std::fill(field.begin(), field.end(), uint8_t(0));
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const char16_t unit = path[i].unicode();
+        field[size_t(i) * 2] = uint8_t(unit);
+        field[size_t(i) * 2 + 1] = uint8_t(unit >> 8);
+    }
+    return true;
+}
+
+QString LaunchPath(std::span<const uint8_t> field) {
     QString text;
-    for (size_t i = 0; i + 1 < path.size(); i += 2) {
-        const char16_t unit = char16_t(path[i] | path[i + 1] << 8);
+    for (size_t i = 0; i + 1 < field.size(); i += 2) {
+        const char16_t unit = char16_t(field[i] | field[i + 1] << 8);
         if (unit == 0)
             break;
         text.append(QChar(unit));
     }
+    return text;
+}
+
+QString LaunchFileName(std::span<const uint8_t> path) {
+    const QString text = LaunchPath(path);
     const qsizetype cut = std::max(text.lastIndexOf(u'\\'), text.lastIndexOf(u'/'));
     return text.mid(cut + 1);
 }

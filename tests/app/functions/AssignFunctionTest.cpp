@@ -60,6 +60,34 @@ TEST_F(AssignFunctionTest, NothingChangesWithoutAWholeRecordOrForALaunch) {
     EXPECT_TRUE(dialogs.calls.empty());
 }
 
+TEST_F(AssignFunctionTest, ALaunchStoresItsRecordOnlyOnceThePathChanged) {
+    const auto before = device.buttons;
+    EXPECT_FALSE(AssignLaunch(device, dialogs, 2)); // cancelled
+    EXPECT_EQ(device.buttons, before);
+
+    dialogs.launchPath = QStringLiteral("/usr/games/quest");
+    EXPECT_TRUE(AssignLaunch(device, dialogs, 2));
+    EXPECT_EQ(device.record(2).function(), CatalogueEntry(Entry::AssignLaunch));
+    EXPECT_EQ(device.record(2).name(), u"Kept"); // the header stays
+    EXPECT_EQ(LaunchPath(device.launchPaths[2]), "/usr/games/quest");
+    EXPECT_EQ(dialogs.launchButtons, (std::vector<int>{2, 2}));
+    EXPECT_FALSE(AssignLaunch(device, dialogs, -1)); // no button: no dialog
+    EXPECT_EQ(dialogs.launchButtons.size(), 2u);
+}
+
+TEST(StoreLaunchPath, FillsTheFieldWithItsEndOrRefusesWhatDoesNotFit) {
+    std::array<uint8_t, 10> field;
+    field.fill(0xAA);
+    EXPECT_FALSE(StoreLaunchPath(field, QString()));
+    EXPECT_FALSE(StoreLaunchPath(field, QStringLiteral("/abcd"))); // 5 units and the end: 12 bytes
+    EXPECT_EQ(field[0], 0xAA);
+    EXPECT_TRUE(StoreLaunchPath(field, QStringLiteral("/ab\u00e9")));
+    EXPECT_EQ(field, (std::array<uint8_t, 10>{'/', 0, 'a', 0, 'b', 0, 0xE9, 0, 0, 0}));
+    EXPECT_TRUE(StoreLaunchPath(field, QStringLiteral("/x")));
+    EXPECT_EQ(field, (std::array<uint8_t, 10>{'/', 0, 'x', 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(LaunchPath(field), "/x");
+}
+
 TEST_F(AssignFunctionTest, DialogEntriesOpenTheirEditorOnAWorkingCopy) {
     struct Case {
         MenuEntry entry;

@@ -3,6 +3,7 @@
 #include "AssignmentDialogs.h"
 #include "AssignmentRecord.h"
 #include "DeviceHost.h"
+#include "FunctionAssignment.h"
 #include "LightSyncRecord.h"
 #include "TClassDevice.h"
 #include "TransferClock.h"
@@ -140,6 +141,16 @@ public:
     QString RecordText(const macro::AssignmentRecord&) override {
         return QString::fromStdU16String(text);
     }
+    // The launch-path dialog writes launchPath into the button's slot unless it is empty
+    // (cancelled).
+    bool ChooseLaunchPath(TClassDevice& device, int button) override {
+        launchButtons.push_back(button);
+        return !launchPath.isEmpty() &&
+               functions::StoreLaunchPath(device.GetLaunchPath(button, nullptr), launchPath);
+    }
+
+    QString launchPath;
+    std::vector<int> launchButtons;
 };
 
 // The English table, as a fresh installation on an English system shows it.

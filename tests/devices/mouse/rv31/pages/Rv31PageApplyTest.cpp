@@ -1,10 +1,12 @@
-// The RV31 page in the program: a function chosen on a button label through the shell's
-// function menu reaches the emulated mouse on Apply.
+// The RV31 page in the program: functions chosen on button labels through the shell's
+// function menu reach the emulated mouse on Apply.
 
 #include "AssignmentMenu.h"
 #include "FakeSystemSettings.h"
+#include "FunctionAssignment.h"
 #include "FunctionCatalogue.h"
 #include "Rv31Rig.h"
+#include "ShellAssignmentDialogs.h"
 #include "ShellPageHost.h"
 #include "TCenterEdit.h"
 #include "TClassDevice20XB3Pages.h"
@@ -41,7 +43,7 @@ QAction* findAction(const QMenu* menu, const QString& name) {
     return nullptr;
 }
 
-TEST(Rv31PageApply, VolumeUpOnBtn5ReachesPage4OfTheShownProfile) {
+TEST(Rv31PageApply, VolumeUpOnBtn5AndALaunchOnBtn6ReachTheShownProfile) {
     QTemporaryDir settingsDir;
     LanguageManager language(settingsDir.filePath("Config_Main.ini"),
                              QStringLiteral("en_US.UTF-8"));
@@ -52,7 +54,14 @@ TEST(Rv31PageApply, VolumeUpOnBtn5ReachesPage4OfTheShownProfile) {
     std::unique_ptr<TClassDevice20XB3> device;
     functions::AssignmentMenu menu(language, [&] { return device.get(); });
     platform::FakeSystemSettings settings;
-    ShellPageHost shellPages(DialogHost{&owner, language, KOVRANT_GENERATED_SKINS}, menu, settings);
+    const DialogHost dialogHost{&owner, language, KOVRANT_GENERATED_SKINS};
+    QString pickerTitle;
+    ShellAssignmentDialogs dialogs(dialogHost, [&](const QString& title, const QString&) {
+        pickerTitle = title;
+        return QStringLiteral("/usr/games/quest");
+    });
+    menu.SetDialogs(&dialogs);
+    ShellPageHost shellPages(dialogHost, menu, settings);
     host.page = &shellPages;
 
     device = std::make_unique<TClassDevice20XB3>(host);
@@ -72,15 +81,23 @@ TEST(Rv31PageApply, VolumeUpOnBtn5ReachesPage4OfTheShownProfile) {
     device->ShowPage(0);
 
     TSkin& buttons = *device->Pages[0];
-    const TSkinButton* label = buttons.FindButton(QStringLiteral("Btn5"));
-    ASSERT_TRUE(label);
-    QTest::mouseClick(&buttons, Qt::LeftButton, {}, label->imageRect().toQRect().center());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.Menu()));
-    QAction* volume = findAction(menu.Menu(), QStringLiteral("VolInc"));
-    ASSERT_TRUE(volume);
-    volume->trigger();
-    menu.Menu()->hide();
-    EXPECT_EQ(label->caption(), "Volume +");
+    const auto choose = [&](const char* labelName, const char* entryName) {
+        const TSkinButton* label = buttons.FindButton(QString::fromLatin1(labelName));
+        EXPECT_TRUE(label);
+        if (!label)
+            return QString();
+        QTest::mouseClick(&buttons, Qt::LeftButton, {}, label->imageRect().toQRect().center());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(menu.Menu()));
+        QAction* action = findAction(menu.Menu(), QString::fromLatin1(entryName));
+        EXPECT_TRUE(action);
+        if (action)
+            action->trigger();
+        menu.Menu()->hide();
+        return label->caption();
+    };
+    EXPECT_EQ(choose("Btn5", "VolInc"), "Volume +");
+    EXPECT_EQ(choose("Btn6", "AssignLaunch"), "quest");
+    EXPECT_EQ(pickerTitle, "Please enter or select a program");
     // Nothing reaches the mouse before Apply.
     const auto entry = functions::CatalogueEntry(21).bytes();
     const auto unchanged = mouse->page(device->ShownProfile, 4);
@@ -93,6 +110,11 @@ TEST(Rv31PageApply, VolumeUpOnBtn5ReachesPage4OfTheShownProfile) {
     for (size_t i = 0; i < entry.size(); ++i)
         sum = uint16_t(sum + entry[i]);
     EXPECT_EQ(page[254] | page[255] << 8, sum);
+    const auto launch = functions::CatalogueEntry(functions::Entry::AssignLaunch).bytes();
+    const sim::Rv31Emulator::Page launchPage = mouse->page(device->ShownProfile, 5);
+    EXPECT_TRUE(std::equal(launch.begin(), launch.end(), launchPage.begin()));
+    device->LoadProfiles(); // the path is the program's own, saved with the profile
+    EXPECT_EQ(functions::LaunchPath(device->GetLaunchPath(5, nullptr)), "/usr/games/quest");
 
     // The mouse's own buttons show on the page: report rate and DPI level, with the
     // levels' values from the table the mouse sent at connect.
