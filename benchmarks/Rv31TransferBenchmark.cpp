@@ -105,8 +105,13 @@ void timeAgainstFloor(benchmark::State& state, Rv31Backend backend, Sequence seq
     state.counters["ratio"] = ms / floorMs;
 }
 
+// As at connect, before the data counts as loaded: the mouse's status answer to command 1
+// then sends no preview.
 bool fullRead(TClassDevice20XB3& device, int) {
-    return device.ReadMouse();
+    device.DataLoaded = 0;
+    const bool read = device.ReadMouse();
+    device.DataLoaded = 1;
+    return read;
 }
 
 bool writeAllProfiles(TClassDevice20XB3& device, int round) {
