@@ -1,6 +1,6 @@
-// Writes what a user sees of the shell into build/screenshots/shell: the main window,
-// the light-sync page, the assignment menu, the colour editor and the profile manager.
-// Each picture is also checked for being drawn at all (not one flat colour).
+// Writes what a user sees of the shell into build/screenshots/shell: the main window on
+// the RV31's three pages, the light-sync page, the assignment menu, the colour editor and the
+// profile manager. Each picture is also checked for being drawn at all (not one flat colour).
 
 #include "AssignmentMenu.h"
 #include "DeviceManager.h"
@@ -51,8 +51,14 @@ TEST(ShellScreenshotTest, MainWindowLightSyncMenuColourEditorAndProfileManager) 
     ASSERT_TRUE(f.window().constructed());
     save(f.window().grab().toImage(), "main_window.png");
 
-    f.click("Page5");
-    save(f.window().grab().toImage(), "light_sync_page.png");
+    // A device with three pages has its tabs in slots 2 to 4.
+    const auto onPage = [&](const char* tab, const char* name) {
+        f.click(tab);
+        save(f.window().grab().toImage(), name);
+    };
+    onPage("Page3", "sensitivity_page.png");
+    onPage("Page4", "lighting_page.png");
+    onPage("Page5", "light_sync_page.png");
 
     functions::AssignmentMenu menu(f.window().Language(),
                                    [&] { return f.window().Devices()->currentDevice(); });

@@ -2,6 +2,7 @@
 
 #include "TClassDevice20XB3Pages.h"
 
+#include "ControlPlacement.h"
 #include "DeviceHost.h"
 #include "DevicePageHost.h"
 #include "TCenterEdit.h"
@@ -305,10 +306,10 @@ void TClassDevice20XB3Pages::createEditBoxes() {
         auto* edit = new TCenterEdit(&dpi);
         edit->setMaxLength(5);
         edit->setFrame(false);
-        if (const TSkinButton* place = dpi.FindButton(numbered("DPI Edit", j + 1)))
-            edit->setGeometry(place->imageRect().toQRect());
+        // Inside the field the page draws, so that its outline stays visible.
+        if (PlaceOnElement(dpi, numbered("DPI Edit", j + 1), *edit))
+            edit->setGeometry(edit->geometry().adjusted(2, 2, -2, -2));
         QObject::connect(edit, &QLineEdit::textEdited, edit, [this, j] { onDpiEdited(j); });
-        edit->show();
         dpiEdits_[size_t(j)] = edit;
     }
 }

@@ -245,8 +245,13 @@ TEST_F(Rv31PagesTest, BuildsThreePagesAndFiveSubPagesWithEditBoxesOverTheirPlace
         TCenterEdit* edit = pages.DpiEdit(j);
         ASSERT_TRUE(edit);
         EXPECT_EQ(edit->maxLength(), 5);
-        EXPECT_EQ(edit->geometry(),
-                  element(sub(0), QStringLiteral("DPI Edit%1").arg(j + 1)).imageRect().toQRect());
+        // Inside the field, in the page's colours: light text on the field's dark face.
+        const QRect field =
+            element(sub(0), QStringLiteral("DPI Edit%1").arg(j + 1)).imageRect().toQRect();
+        EXPECT_TRUE(field.contains(edit->geometry()));
+        EXPECT_EQ(edit->geometry().center(), field.center());
+        EXPECT_GT(edit->palette().color(QPalette::Text).lightness(),
+                  edit->palette().color(QPalette::Base).lightness() + 100);
         EXPECT_TRUE(edit->isVisible());
     }
     // Default level 1 is DPI code 4: 1600 on the built-in table, shown as typed value.

@@ -1,0 +1,35 @@
+#include "ControlPlacement.h"
+
+#include "ColorRef.h"
+#include "TSkin.h"
+
+#include <QPalette>
+#include <QWidget>
+
+namespace kovrant {
+
+bool PlaceOnElement(TSkin& page, const QString& element, QWidget& control) {
+    const TSkinButton* button = page.FindButton(element);
+    if (!button) {
+        control.hide();
+        return false;
+    }
+    const QRect area = button->imageRect().toQRect();
+    const QPoint at =
+        page.mapTo(control.parentWidget() ? control.parentWidget() : &page, area.topLeft());
+    control.setGeometry(QRect(at, area.size()));
+    const QImage& image = page.Composite();
+    const QColor background = image.isNull() || !image.rect().contains(area.center())
+                                  ? QColor(Qt::black)
+                                  : image.pixelColor(area.center());
+    QPalette palette = control.palette();
+    palette.setColor(QPalette::Base, background);
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::Text, toQColor(button->textStyle(TSkinButton::Face).colour));
+    control.setPalette(palette);
+    control.show();
+    control.raise();
+    return true;
+}
+
+} // namespace kovrant
