@@ -15,8 +15,6 @@
 #include "hid/hidraw/HidrawBackend.h"
 #include "hid/simulated/SimulatedHidBackend.h"
 
-#include <QCoreApplication>
-
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -112,11 +110,3 @@ BENCHMARK_CAPTURE(onSimulatedBackend, featureSetGetPair, featureTransfers)
 BENCHMARK_CAPTURE(onHidrawBackend, featureSetGetPair, featureTransfers)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -7,7 +7,6 @@
 #include "hid/hidraw/HidrawBackend.h"
 #include "hid/simulated/SimulatedHidBackend.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 
 #include <benchmark/benchmark.h>
@@ -77,11 +76,3 @@ void hidrawBackendOnUmockdev(benchmark::State& state) {
 
 BENCHMARK(simulatedBackend)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(hidrawBackendOnUmockdev)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

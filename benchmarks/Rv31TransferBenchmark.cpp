@@ -10,7 +10,6 @@
 #include "Rv31Bus.h"
 #include "Rv31Rig.h"
 
-#include <QCoreApplication>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -138,11 +137,3 @@ BENCHMARK(simulatedRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 BENCHMARK(simulatedWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(hidrawRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(hidrawWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
