@@ -58,6 +58,14 @@ public:
     const SkinRect& textRect() const { return textRect_; }
     const SkinRect& thumbRect() const { return slider_.thumb.rect; }
     TextStyle textStyle(StateImage state) const { return styles_[size_t(state)]; }
+    // How the caption is laid out: 0 centred, negative left, positive right; wrapped or
+    // on one line; and the font of the current state.
+    int alignment() const { return alignment_; }
+    bool wordWrap() const { return wordWrap_; }
+    QFont captionFont() const { return styledFont(styles_[size_t(textState())]); }
+    // The width the caption may take: the text rectangle less the margin kept on the side
+    // it is aligned to.
+    int captionRoom() const;
     // The balloon text: the caption when the hint is off or follows the caption.
     QString hintText() const;
     bool hintEnabled() const { return hintEnabled_; }

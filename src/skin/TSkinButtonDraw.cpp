@@ -258,10 +258,13 @@ void TSkinButton::drawOwnAndLinked() {
              Qt::AlignCenter | wrap);
 }
 
+int TSkinButton::captionRoom() const {
+    return textRect_.width() - (alignment_ == 0 ? 0 : CaptionMargin);
+}
+
 void TSkinButton::layoutCaption(const QString& text) {
-    const QFontMetrics metrics(styledFont(styles_[size_t(textState())]));
-    const int margin = alignment_ == 0 ? 0 : CaptionMargin;
-    const int room = textRect_.width() - margin;
+    const QFontMetrics metrics(captionFont());
+    const int room = captionRoom();
     QSize needed;
     if (wordWrap_)
         needed =
