@@ -22,6 +22,11 @@ Caption sample(const QString& text, int pointSize, bool bold) {
     return Caption{-1, text, pointSize, bold, false, {}};
 }
 
+Caption wrapped(Caption caption) {
+    caption.wrap = true;
+    return caption;
+}
+
 Element label(const QString& name, QRect rect, Caption caption) {
     return make(name, Look::Label, rect, std::move(caption));
 }

@@ -107,6 +107,8 @@ struct Page {
 // One-line builders for the page tables.
 Caption row(int languageRow, int pointSize = 8, bool bold = false);
 Caption sample(const QString& text, int pointSize = 8, bool bold = false);
+// The caption, wrapped at word boundaries in its text rectangle.
+Caption wrapped(Caption caption);
 Element label(const QString& name, QRect rect, Caption caption = {});
 Element button(const QString& name, QRect rect, Caption caption = {}, Glyph glyph = Glyph::None);
 Element glyphButton(const QString& name, QRect rect, Glyph glyph);

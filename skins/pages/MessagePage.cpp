@@ -9,6 +9,9 @@ namespace kovrant::skins {
 
 namespace {
 
+constexpr int kWidth = 460;
+constexpr int kButtonsY = 272;
+
 // The page code draws these captions in fixed colours (the title red, the rest white).
 Caption styled(Caption caption, QColor colour, bool wrap) {
     caption.colour = colour;
@@ -18,23 +21,31 @@ Caption styled(Caption caption, QColor colour, bool wrap) {
 
 void paintWarningBar(QPainter& painter, QSize) {
     painter.fillRect(QRect(20, 16, 4, 30), theme::kDanger);
-    painter.fillRect(QRect(20, 176, 380, 1), theme::kPanelEdge);
+    painter.fillRect(QRect(20, kButtonsY - 12, kWidth - 40, 1), theme::kPanelEdge);
 }
 
 } // namespace
 
+// The title takes two lines and the message four, as the longest the program shows
+// ("Reset To Factory Default Settings"; a question under a warning) need in the languages
+// that run longest.
 Page messagePage() {
-    Page page{"skin_message.ini", {420, 236}, true};
+    Page page{"skin_message.ini", {kWidth, kButtonsY + 48}, true};
     page.backdrop = paintWarningBar;
     page.elements = {
-        label("Caption Title", {28, 12, 372, 38}, styled(row(151, 18, true), Qt::red, true)),
-        label("Caption Message", {20, 58, 380, 56}, styled(row(191, 14, true), Qt::white, true)),
-        label("Caption Message1", {20, 116, 380, 56}, styled(row(153, 14, true), Qt::white, true)),
+        label("Caption Title", {28, 12, kWidth - 48, 66},
+              styled(row(151, 18, true), Qt::red, true)),
+        label("Caption Message", {20, 84, kWidth - 40, 110},
+              styled(row(191, 14, true), Qt::white, true)),
+        label("Caption Message1", {20, 198, kWidth - 40, 56},
+              styled(row(153, 14, true), Qt::white, true)),
         // One place for the single button of a notice and the confirming button of a
         // question: whichever the page code shows, it answers 1.
-        button("BUTTON_OK1", {104, 188, 100, 32}, styled(row(80, 10, true), Qt::white, false)),
-        button("BUTTON_OK", {104, 188, 100, 32}, styled(row(80, 10, true), Qt::white, false)),
-        button("BUTTON_CANCEL", {216, 188, 100, 32}, styled(row(82, 10, true), Qt::white, false)),
+        button("BUTTON_OK1", {124, kButtonsY, 100, 32},
+               styled(row(80, 10, true), Qt::white, false)),
+        button("BUTTON_OK", {124, kButtonsY, 100, 32}, styled(row(80, 10, true), Qt::white, false)),
+        button("BUTTON_CANCEL", {236, kButtonsY, 100, 32},
+               styled(row(82, 10, true), Qt::white, false)),
     };
     return page;
 }

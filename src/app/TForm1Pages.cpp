@@ -94,6 +94,8 @@ void TForm1::applyMainSkinTexts() {
     mainSkin_->SetCaptionStyle(QStringLiteral("Device Caption"), {}, 0, header);
     for (const QString& name : CaptionElements.mid(1))
         mainSkin_->SetCaptionStyle(name, {}, 0, plain);
+    // Firmware warnings join the version line; it wraps onto a second line for them.
+    mainSkin_->SetCaptionStyle(QStringLiteral("SW/FW Version"), {}, 0, plain, true);
     mainSkin_->SetCaptionStyle(QStringLiteral("Page Caption"), {}, 0,
                                TextStyle{12, TextStyle::Bold, White});
     mainSkin_->SetCaption(QStringLiteral("RESET DEFAULT String"), language_->Text(RowResetString));
