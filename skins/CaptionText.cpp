@@ -23,7 +23,7 @@ QStringList readLanguageRows(const QString& path) {
 
 QString captionText(const Caption& caption, const QStringList& rows) {
     if (caption.row >= 0)
-        return rows.value(caption.row);
+        return rows.value(caption.row) + caption.suffix;
     return caption.sample;
 }
 

@@ -15,15 +15,20 @@ Element make(const QString& name, Look look, QRect rect, Caption caption = {}) {
 } // namespace
 
 Caption row(int languageRow, int pointSize, bool bold) {
-    return Caption{languageRow, {}, pointSize, bold, false, {}};
+    return Caption{languageRow, {}, {}, pointSize, bold, false, {}};
 }
 
 Caption sample(const QString& text, int pointSize, bool bold) {
-    return Caption{-1, text, pointSize, bold, false, {}};
+    return Caption{-1, {}, text, pointSize, bold, false, {}};
 }
 
 Caption wrapped(Caption caption) {
     caption.wrap = true;
+    return caption;
+}
+
+Caption numbered(Caption caption, int number) {
+    caption.suffix = QLatin1Char(' ') + QString::number(number);
     return caption;
 }
 

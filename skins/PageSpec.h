@@ -65,6 +65,7 @@ enum class State { Normal, Over, Down, Disable, Hide };
 // The text the program shows on an element and the style it shows it in.
 struct Caption {
     int row = -1;      // language row, or -1
+    QString suffix;    // what the page code appends to the row's text (" 5")
     QString sample;    // a representative run-time text when no row gives it
     int pointSize = 8; // the engine's default caption size
     bool bold = false;
@@ -109,6 +110,8 @@ Caption row(int languageRow, int pointSize = 8, bool bold = false);
 Caption sample(const QString& text, int pointSize = 8, bool bold = false);
 // The caption, wrapped at word boundaries in its text rectangle.
 Caption wrapped(Caption caption);
+// The row's text followed by a space and the number, as numbered items show it.
+Caption numbered(Caption caption, int number);
 Element label(const QString& name, QRect rect, Caption caption = {});
 Element button(const QString& name, QRect rect, Caption caption = {}, Glyph glyph = Glyph::None);
 Element glyphButton(const QString& name, QRect rect, Glyph glyph);

@@ -78,7 +78,7 @@ Page colourExChoicePage() {
                label("Direction Caption", {20, 480, 140, 22}, row(123)),
                glyphButton("Direction Left", {168, 476, 60, 30}, Glyph::ChevronLeft),
                glyphButton("Direction Right", {236, 476, 60, 30}, Glyph::ChevronRight),
-               label("Play Time Caption", {20, 516, 140, 22}, row(297)),
+               label("Play Time Caption", {20, 516, 140, 22}, row(296)),
                spin("Play Time UpDownBox", kPlayTime, sample("65535")),
                field("Play Time Edit", {170, 516, 76, 22}),
                label("Play Time Caption1", {272, 516, 80, 22}, row(298)),

@@ -12,7 +12,7 @@ namespace kovrant::skins {
 namespace {
 
 constexpr QRect kTabArea{16, 140, 928, 44};
-constexpr QRect kUpdateTool{598, 592, 64, 30};
+constexpr QRect kUpdateTool{592, 592, 64, 30};
 
 // The tab-area art of one layout: the area's crop of the page with only the elements that
 // layout shows.
@@ -97,8 +97,8 @@ Page mainPage() {
         label("Page Caption", {640, 58, 304, 24}, row(233, 12, true)),
         label("Update FW State Caption", {640, 84, 304, 20}, sample("Updating firmware 100%")),
         label("Update PATH str", {380, 108, 256, 24}, row(131)),
-        field("Update FW local file name", {640, 110, 158, 22}),
-        button("Update FW BORWSE", {802, 110, 74, 22}, row(130)),
+        field("Update FW local file name", {640, 110, 152, 22}),
+        button("Update FW BORWSE", {796, 110, 80, 22}, row(130)),
         percent("Update FW ProgressBar", {880, 110, 64, 22}),
 
         area("Func Page Area", kTabArea),
@@ -118,15 +118,15 @@ Page mainPage() {
         area("Page Pos", {16, 192, 928, 392}),
 
         // Two lines: firmware warnings join the version line.
-        label("SW/FW Version", {16, 590, 292, 34}, wrapped(sample("SW: 0.1.0   FW: 0200"))),
+        label("SW/FW Version", {16, 590, 286, 34}, wrapped(sample("SW: 0.1.0   FW: 0200"))),
         label("SW Version", {16, 610, 160, 16}, sample("SW: 0.1.0")),
         label("HW Version", {180, 610, 160, 16}, sample("FW: 0200")),
-        label("RESET DEFAULT String", {316, 592, 206, 30}, row(129)),
-        button("RESET DEFAULT", {526, 592, 64, 30}, row(128, 10, true)),
+        label("RESET DEFAULT String", {310, 592, 206, 30}, row(129)),
+        button("RESET DEFAULT", {520, 592, 64, 30}, row(128, 10, true)),
         button("Update Tool", kUpdateTool, sample("9"), Glyph::Update),
-        button("Ok", {666, 592, 90, 30}, row(80, 10, true)),
-        button("Apply", {760, 592, 90, 30}, row(81, 10, true)),
-        button("Cancel", {854, 592, 90, 30}, row(82, 10, true)),
+        button("Ok", {660, 592, 92, 30}, row(80, 10, true)),
+        button("Apply", {756, 592, 92, 30}, row(81, 10, true)),
+        button("Cancel", {852, 592, 92, 30}, row(82, 10, true)),
     };
     // At rest: a mouse with three pages and light sync, no firmware update running.
     page.hiddenAtRest = {"Func Page Area",

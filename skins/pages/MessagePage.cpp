@@ -20,7 +20,8 @@ Caption styled(Caption caption, QColor colour, bool wrap) {
 }
 
 void paintWarningBar(QPainter& painter, QSize) {
-    painter.fillRect(QRect(20, 16, 4, 30), theme::kDanger);
+    // Beside the title, level with one line or two.
+    painter.fillRect(QRect(20, 22, 4, 46), theme::kDanger);
     painter.fillRect(QRect(20, kButtonsY - 12, kWidth - 40, 1), theme::kPanelEdge);
 }
 

@@ -15,8 +15,9 @@ std::vector<Element> profileRows() {
     for (int i = 0; i < 5; ++i) {
         const int y = 86 + i * 48;
         const QString name = QStringLiteral("Profile%1").arg(i + 1);
-        rows.push_back(button(name, {104, y, 120, 40}, sample("PROFILE1", 9, true)));
-        rows.push_back(button(name + QStringLiteral("_1"), {28, y, 74, 40}, sample("Profile 5")));
+        rows.push_back(button(name, {112, y, 112, 40}, sample("PROFILE1", 9, true)));
+        rows.push_back(
+            button(name + QStringLiteral("_1"), {28, y, 82, 40}, numbered(row(86), i + 1)));
     }
     return rows;
 }

@@ -22,11 +22,12 @@ struct ButtonLabel {
     int button;
     bool left;
     int row;
+    int function; // language row of the button's function on a new mouse
 };
 
 constexpr ButtonLabel kButtonLabels[] = {
-    {1, true, 0},  {7, true, 1},  {8, true, 2},  {4, true, 3},
-    {2, false, 0}, {3, false, 1}, {6, false, 2}, {5, false, 3},
+    {1, true, 0, 13},  {7, true, 1, 21},  {8, true, 2, 20},  {4, true, 3, 173},
+    {2, false, 0, 14}, {3, false, 1, 15}, {6, false, 2, 30}, {5, false, 3, 47},
 };
 
 QRect labelRect(const ButtonLabel& label) {
@@ -58,8 +59,8 @@ Page buttonPage() {
     page.elements = {area("Mouse Image Ext Area", kMouseArea)};
     for (const ButtonLabel& label : kButtonLabels) {
         const QString number = QString::number(label.button);
-        page.elements.push_back(button(QStringLiteral("Btn") + number, labelRect(label),
-                                       sample("Browser Backward", 9)));
+        page.elements.push_back(
+            button(QStringLiteral("Btn") + number, labelRect(label), row(label.function, 9)));
         page.elements.push_back(
             glyphButton(QStringLiteral("Ext Btn") + number, calloutRect(label), Glyph::None));
     }
@@ -68,8 +69,8 @@ Page buttonPage() {
                label("Caption Switch Direction", {24, 300, 230, 20}, row(349, 9, true)),
                button("Switch Direction RightHand", {24, 326, 112, 30}, row(350)),
                button("Switch Direction LeftHand", {142, 326, 112, 30}, row(351)),
-               label("RESET DEFAULT String", {314, 330, 236, 30}, row(129)),
-               button("RESET DEFAULT", {556, 330, 58, 30}, row(128, 10, true)),
+               label("RESET DEFAULT String", {314, 330, 224, 30}, row(129)),
+               button("RESET DEFAULT", {544, 330, 70, 30}, row(128, 10, true)),
                button("Macro Manager", {674, 300, 230, 30}, row(92, 10, true)),
                label("Smart Key Caption", {674, 340, 150, 22}, row(78)),
                label("Smart Key", {828, 340, 76, 22}, sample("20")),

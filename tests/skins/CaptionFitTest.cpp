@@ -2,9 +2,9 @@
 // skin engine in the font mapped to that language: not elided, not wrapped past its text
 // rectangle, no glyph cut off at its top or bottom, no character that no font draws.
 
+#include "AssignmentMenuTree.h"
 #include "CaptionFaults.h"
 #include "CaptionText.h"
-#include "AssignmentMenuTree.h"
 #include "FunctionCatalogue.h"
 #include "PageShot.h"
 #include "Pages.h"
@@ -63,13 +63,12 @@ std::vector<RunTimeCaption> runTimeCaptions() {
         {"skin_main_synchronize.ini", "Light Effect Select", each({101, 105})},
         {"RV31/skin_lighting.ini", "Light Effect Select", each({101, 103, 105, 107})},
         {"RV31/skin_button.ini", "Btn1", functionNames()},
-        {"skin_profile_manager.ini", "Profile1_1", each({86}), "%1 5"},
         // The colour editor's title stands at the left; its play time counts seconds or
         // stops.
         {"skin_color_choice.ini", "Caption Color Control", each({124}), "%1", kLeft},
         {"skin_colorEx_choice.ini", "Caption Color Control", each({124}), "%1", kLeft},
-        {"skin_colorEx_choice.ini", "Play Time Caption", each({296, 297})},
-        {"skin_colorEx_choice.ini", "Play Time Caption1", each({298, 299})},
+        {"skin_colorEx_choice.ini", "Play Time Caption", each({297})},
+        {"skin_colorEx_choice.ini", "Play Time Caption1", each({299})},
         // Message box: a title at the left (a warning, the reset, a device category) and
         // the messages the program shows.
         {"skin_message.ini", "Caption Title", each({151, 152, 126, 127, 235, 332}), "%1", kLeft},
