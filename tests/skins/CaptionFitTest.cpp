@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -132,7 +133,15 @@ TEST_P(CaptionFitTest, EveryCaptionOfEveryPageShowsWhole) {
     ASSERT_EQ(rows().size(), LanguageTables::kRowCount) << code();
     ASSERT_FALSE(family().isEmpty()) << "no installed font for " << code();
     const std::vector<RunTimeCaption> runTime = runTimeCaptions();
-    for (const Page& page : allPages()) {
+    const std::vector<Page> pages = allPages();
+    for (const RunTimeCaption& caption : runTime) {
+        EXPECT_TRUE(std::ranges::any_of(pages,
+                                        [&caption](const Page& page) {
+                                            return page.definition == QLatin1String(caption.page);
+                                        }))
+            << "no generated page " << caption.page;
+    }
+    for (const Page& page : pages) {
         PageShot shot(QStringLiteral(KOVRANT_GENERATED_SKINS), page, family());
         ASSERT_NE(shot.skin(), nullptr) << page.definition.toStdString();
         for (const Element& element : page.elements) {
