@@ -1,10 +1,12 @@
-// The RV31's pages: what each element of its skins shows and does.
+// The RV31's pages: building them from their skins, their language texts, and what a
+// refresh or a page change shows. Each page's own refresh and clicks are in its file.
 
 #include "TClassDevice20XB3Pages.h"
 
 #include "ControlPlacement.h"
 #include "DeviceHost.h"
 #include "DevicePageHost.h"
+#include "Rv31PageElements.h"
 #include "TCenterEdit.h"
 #include "TClassDevice.h"
 #include "TSkin.h"
@@ -18,20 +20,7 @@ namespace kovrant {
 
 namespace {
 
-using rv31::DpiLevelCount;
-
-constexpr uint32_t White = 0xFFFFFF;
-constexpr uint32_t Grey = 0x808080;
-constexpr uint32_t Red = 0x0000FF;
-constexpr int ButtonLabels = 8;
-
-constexpr int RowLeftButtonRequired = 191;
-constexpr int RowResetTitle = 152;
-constexpr int RowResetContinue = 153;
-constexpr int RowResetAllLost = 154;
-
-// Effect names in effect order (static, breathing, blink, flashing, DPI colour).
-constexpr int EffectRows[] = {101, 102, 105, 103, 107};
+using namespace rv31pages;
 
 const char* const PageSkins[] = {"RV31/skin_button.ini", "RV31/skin_sensitivity.ini",
                                  "RV31/skin_lighting.ini"};
@@ -39,45 +28,12 @@ const char* const SubPageSkins[] = {
     "RV31/skin_sensitivity_dpi.ini", "RV31/skin_sensitivity_polling_rate.ini",
     "RV31/skin_sensitivity_double_click.ini", "RV31/skin_sensitivity_pointer_speed.ini",
     "RV31/skin_sensitivity_scroll_speed.ini"};
-const QStringList Tabs = {"Tab Dpi", "Tab Report Rate", "Tab Double Click", "Tab Point Speed",
-                          "Tab Scroll Speed"};
-const QStringList Rates = {"125 Hz", "250 Hz", "500 Hz", "1000 Hz"};
-constexpr uint8_t RateCodes[] = {rv31::Rate125Hz, rv31::Rate250Hz, rv31::Rate500Hz,
-                                 rv31::Rate1000Hz};
-const QStringList Handedness = {"Switch Direction RightHand", "Switch Direction LeftHand"};
-const QStringList LedModes = {"Led Single Mode", "Led RGB Mode"};
-const QStringList Marquee = {"Marquee Up", "Marquee Down"};
-const QStringList SpeedControls = {"Light Speed Caption", "Light Speed TrackBar",
-                                   "Light Speed Fast Caption", "Light Speed Slow Caption"};
-const QStringList LedReset = {"Reset Single Led Setup", "Reset Single Led Setup Caption"};
-
-QString numbered(const char* prefix, int n, const char* suffix = "") {
-    return QLatin1String(prefix) + QString::number(n) + QLatin1String(suffix);
-}
 
 QStringList numberedList(const char* prefix, int count, const char* suffix = "") {
     QStringList names;
     for (int n = 1; n <= count; ++n)
         names << numbered(prefix, n, suffix);
     return names;
-}
-
-// The number after prefix in name (1-based), or 0 when name is not prefix + number.
-int numberAfter(const QString& name, const char* prefix, const char* suffix = "") {
-    const QLatin1String p(prefix);
-    const QLatin1String s(suffix);
-    if (!name.startsWith(p) || !name.endsWith(s) || name.size() <= p.size() + s.size())
-        return 0;
-    bool ok = false;
-    const int n = name.mid(p.size(), name.size() - p.size() - s.size()).toInt(&ok);
-    return ok ? n : 0;
-}
-
-// Text read as an integer; anything else counts as -1.
-int typedNumber(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : -1;
 }
 
 // The caption look of every element that shows text: white, in the size the skin was
@@ -422,166 +378,6 @@ void TClassDevice20XB3Pages::RefreshAll() {
     ShowSubPage(subPage_);
 }
 
-void TClassDevice20XB3Pages::RefreshButtonCaptions() {
-    TSkin* page = device_.Pages[0].get();
-    if (!page)
-        return;
-    const rv31::SettingsBlock block = settings();
-    const bool left = block.handedness() == 1;
-    page->SetChecked(Handedness[left ? 1 : 0], true);
-    for (int label = 0; label < ButtonLabels; ++label) {
-        const int button = rv31::physicalButton(label, left);
-        page->SetCaption(numbered("Btn", label + 1),
-                         host_ ? host_->buttonCaption(device_, button) : QString());
-    }
-    page->SetCaption(QStringLiteral("Smart Key"), QString::number(block.smartKeyDelay()));
-    page->Refresh();
-}
-
-void TClassDevice20XB3Pages::RefreshReportRate() {
-    TSkin* page = SubPage(PollingSubPage);
-    if (!page)
-        return;
-    rv31::SettingsBlock block = settings();
-    const uint8_t* found =
-        std::find(std::begin(RateCodes), std::end(RateCodes), block.reportRate());
-    if (found == std::end(RateCodes)) {
-        block.setReportRate(rv31::Rate1000Hz);
-        found = std::find(std::begin(RateCodes), std::end(RateCodes), rv31::Rate1000Hz);
-    }
-    page->SetChecked(Rates[int(found - std::begin(RateCodes))], true);
-    page->Refresh();
-}
-
-void TClassDevice20XB3Pages::RefreshLighting() {
-    TSkin* page = device_.Pages[2].get();
-    if (!page)
-        return;
-    const rv31::SettingsBlock block = settings();
-    const uint8_t effect = block.lightEffect();
-    const bool rgb = block.rgbMode();
-    const bool dpiColour = effect == rv31::EffectDpiColour;
-    const bool single = !rgb && !dpiColour;
-
-    page->SetCaption(QStringLiteral("Light Effect Select"),
-                     effect <= rv31::EffectDpiColour ? text(EffectRows[effect]) : QString());
-    page->SetVisible(SpeedControls, !dpiColour && (effect != rv31::EffectStatic || rgb));
-    page->SetChecked(rgb && !dpiColour ? LedModes[1] : LedModes[0], true);
-    page->SetEnabled(LedModes, !dpiColour);
-    page->SetVisible(LedReset, single);
-    const bool flashing = effect == rv31::EffectFlashing;
-    page->SetVisible(Marquee, flashing);
-    page->SetVisible(QStringLiteral("Marquee Direction Caption"), flashing);
-    page->SetChecked(Marquee[block.marqueeDirection() ? 1 : 0], true);
-
-    const bool logoEnabled = single;
-    const bool sideEnabled = single && !flashing;
-    page->SetEnabled(QStringLiteral("Led Logo Color"), logoEnabled);
-    page->SetEnabled(QStringLiteral("Led Side Color"), sideEnabled);
-    page->SetTextColour(QStringLiteral("Led Logo Color Caption"), logoEnabled ? White : Grey);
-    page->SetTextColour(QStringLiteral("Led Side Color Caption"), sideEnabled ? White : Grey);
-
-    uint32_t logo = block.logoColour();
-    uint32_t side = block.sideColour();
-    if (rgb && !dpiColour) {
-        logo = side = TSkinButton::NoFill;
-    } else if (flashing) {
-        side = logo;
-    } else if (dpiColour) {
-        const int level = std::min<int>(block.dpiLevel(), DpiLevelCount - 1);
-        logo = side = block.level(level).colour();
-    }
-    page->SetColour(QStringLiteral("Led Logo Color"), logo);
-    page->SetColour(QStringLiteral("Led Side Color"), side);
-
-    const uint8_t speed = block.lightSpeed();
-    page->SetSliderValue(QStringLiteral("Light Speed TrackBar"), speed > 1 ? speed - 1 : 0);
-    page->SetSliderValue(QStringLiteral("Light Bright TrackBar"), block.brightness());
-    page->Refresh();
-}
-
-void TClassDevice20XB3Pages::RefreshDpi() {
-    TSkin* page = SubPage(DpiSubPage);
-    if (!page)
-        return;
-    const rv31::SettingsBlock block = settings();
-    const int current = block.dpiLevel();
-    for (int j = 0; j < DpiLevelCount; ++j) {
-        const QString mode = numbered("DPI Mode", j + 1);
-        const QString enable = numbered("DPI Enable", j + 1);
-        const bool isCurrent = j == current;
-        const bool enabled = block.level(j).enabled();
-        page->SetEnabled(mode, enabled || isCurrent);
-        if (isCurrent)
-            page->SetChecked(mode, true);
-        page->SetChecked(enable, enabled || isCurrent);
-        page->SetEnabled(enable, !isCurrent);
-        page->SetColour(numbered("DPI Color", j + 1), block.level(j).colour());
-        refreshDpiLevel(j);
-    }
-    page->Refresh();
-    if (device_.Pages[2] && block.lightEffect() == rv31::EffectDpiColour)
-        RefreshLighting();
-}
-
-void TClassDevice20XB3Pages::refreshDpiLevel(int j) {
-    TSkin* page = SubPage(DpiSubPage);
-    if (!page)
-        return;
-    rv31::ProfileRecord rec = record();
-    const uint8_t code = rec.settings().level(j).code();
-    const rv31::DpiTable& table = dpiTable();
-    const int dpi = rv31::dpiFromCode(code, table);
-    page->SetSliderValue(numbered("DPI Level TrackBar", j + 1), dpi);
-    const rv31::DpiTable* received = model_.ReceivedDpiTable();
-    int exact = rec.exactDpi(j);
-    if (exact < rv31::MinDpi || exact > rv31::MaxDpi ||
-        rv31::codeFromDpi(exact, received) != code) {
-        exact = dpi;
-        rec.setExactDpi(j, exact);
-    }
-    TCenterEdit* edit = DpiEdit(j);
-    if (!edit)
-        return;
-    const QString shown = dpi < 1 ? QStringLiteral("---") : QString::number(exact);
-    if (edit->text() != shown) {
-        refreshingEdits_ = true;
-        edit->setText(shown);
-        refreshingEdits_ = false;
-    }
-}
-
-void TClassDevice20XB3Pages::refreshPointerControls() {
-    using P = DevicePageHost::PointerSetting;
-    rv31::ProfileRecord rec = record();
-    if (TSkin* page = SubPage(DoubleClickSubPage)) {
-        const QString bar = QStringLiteral("Double Click Track Bar");
-        page->SetSliderValue(bar, rv31::doubleClickPosition(rec.doubleClickMs()));
-        page->SetEnabled(bar, pointerAvailable(int(P::DoubleClickTime)));
-        page->Refresh();
-    }
-    if (TSkin* page = SubPage(PointerSubPage)) {
-        const QString bar = QStringLiteral("Point Speed Track Bar");
-        const QString precision = QStringLiteral("Enhance Point Precision");
-        page->SetSliderValue(bar, rv31::pointerSpeedPosition(rec.pointerSpeed()));
-        page->SetChecked(precision, rec.enhancePrecision());
-        page->SetEnabled(bar, pointerAvailable(int(P::Speed)));
-        page->SetEnabled(precision, pointerAvailable(int(P::Acceleration)));
-        page->Refresh();
-    }
-    if (TSkin* page = SubPage(ScrollSubPage)) {
-        const QString bar = QStringLiteral("Scroll Speed Track Bar");
-        const QString onePage = QStringLiteral("Scroll 1 Page");
-        const int lines = std::clamp<int>(rec.wheelLines(), 1, 11);
-        page->SetSliderValue(bar, lines);
-        page->SetCaption(QStringLiteral("Scroll Line Caption"), QString::number(lines));
-        page->SetChecked(onePage, rec.pageScroll());
-        page->SetEnabled(bar, pointerAvailable(int(P::WheelLines)));
-        page->SetEnabled(onePage, pointerAvailable(int(P::PageScroll)));
-        page->Refresh();
-    }
-}
-
 void TClassDevice20XB3Pages::OnPageShown(int page) {
     // Only the shown page of this device stays visible, so its controls (the DPI edit
     // boxes above all) never linger under another one.
@@ -604,230 +400,6 @@ void TClassDevice20XB3Pages::ShowSubPage(int index) {
     subPages_[size_t(index)]->raise();
     if (device_.Pages[1])
         device_.Pages[1]->Refresh();
-}
-
-void TClassDevice20XB3Pages::onButtonPage(TSkin& page, TSkinButton* button) {
-    const QString& name = button->name();
-    if (const int label = numberAfter(name, "Btn"); label >= 1 && label <= ButtonLabels) {
-        clickLabel(page, *button, label - 1);
-    } else if (const qsizetype hand = Handedness.indexOf(name); hand >= 0) {
-        settings().setHandedness(uint8_t(hand));
-        RefreshButtonCaptions();
-    } else if (name == QLatin1String("RESET DEFAULT")) {
-        confirmReset();
-    } else if (name == QLatin1String("Macro Manager")) {
-        if (host_)
-            host_->openMacroManager(device_);
-        RefreshButtonCaptions();
-    }
-}
-
-void TClassDevice20XB3Pages::clickLabel(TSkin& page, const TSkinButton& label, int labelIndex) {
-    if (!host_)
-        return;
-    const rv31::ProfileRecord rec = record();
-    const int button = rv31::physicalButton(labelIndex, rec.settings().handedness() == 1);
-    bool otherLeft = false;
-    for (int k = 0; k < rv31::ButtonCount; ++k)
-        if (k != button && rec.assignedFunction(k)[1] == rv31::LeftClickNameRow)
-            otherLeft = true;
-    if (!otherLeft) {
-        host_->showMessageBox(QStringLiteral("skin_message.ini"), text(RowLeftButtonRequired));
-        return;
-    }
-    host_->showAssignmentMenu(device_, page, label, button, [this] { RefreshButtonCaptions(); });
-}
-
-void TClassDevice20XB3Pages::confirmReset() {
-    if (!host_)
-        return;
-    const QString message = text(RowResetAllLost) + QStringLiteral("\n\n") + text(RowResetContinue);
-    if (host_->showMessageBox(QStringLiteral("skin_message.ini"), message, text(RowResetTitle)) !=
-        1)
-        return;
-    device_.ResetToDefaults();
-    RefreshAll();
-    host_->refreshProfileCaption();
-}
-
-void TClassDevice20XB3Pages::onSensitivityPage(TSkinButton* button) {
-    if (const qsizetype tab = Tabs.indexOf(button->name()); tab >= 0)
-        ShowSubPage(int(tab));
-}
-
-void TClassDevice20XB3Pages::onSubPage(int subPage, TSkinButton* button) {
-    const QString& name = button->name();
-    rv31::ProfileRecord rec = record();
-    rv31::SettingsBlock block = rec.settings();
-    switch (subPage) {
-    case DpiSubPage:
-        if (const int n = numberAfter(name, "DPI Mode"); n >= 1 && n <= DpiLevelCount) {
-            block.setDpiLevel(uint8_t(n - 1));
-            RefreshDpi();
-            preview();
-        } else if (const int e = numberAfter(name, "DPI Enable"); e >= 1 && e <= DpiLevelCount) {
-            block.level(e - 1).setEnabled(button->isChecked());
-            RefreshDpi();
-        } else if (const int c = numberAfter(name, "DPI Color"); c >= 1 && c <= DpiLevelCount) {
-            editDpiColour(c - 1);
-        } else if (const int t = numberAfter(name, "DPI Level TrackBar");
-                   t >= 1 && t <= DpiLevelCount) {
-            block.level(t - 1).setCode(
-                rv31::codeFromDpi(button->sliderValue(), model_.ReceivedDpiTable()));
-            refreshDpiLevel(t - 1);
-            SubPage(DpiSubPage)->Refresh();
-        }
-        break;
-    case PollingSubPage:
-        if (const qsizetype rate = Rates.indexOf(name); rate >= 0)
-            block.setReportRate(RateCodes[rate]);
-        break;
-    case DoubleClickSubPage:
-        if (name == QLatin1String("Double Click Track Bar"))
-            rec.setDoubleClickMs(rv31::doubleClickFromPosition(button->sliderValue()));
-        break;
-    case PointerSubPage:
-        if (name == QLatin1String("Point Speed Track Bar"))
-            rec.setPointerSpeed(rv31::pointerSpeedFromPosition(button->sliderValue()));
-        else if (name == QLatin1String("Enhance Point Precision"))
-            rec.setEnhancePrecision(button->isChecked());
-        break;
-    case ScrollSubPage:
-        if (name == QLatin1String("Scroll Speed Track Bar")) {
-            rec.setWheelLines(button->sliderValue());
-            SubPage(ScrollSubPage)
-                ->SetCaption(QStringLiteral("Scroll Line Caption"),
-                             QString::number(button->sliderValue()));
-        } else if (name == QLatin1String("Scroll 1 Page")) {
-            rec.setPageScroll(button->isChecked());
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-void TClassDevice20XB3Pages::onDpiEdited(int level) {
-    if (refreshingEdits_)
-        return;
-    TCenterEdit* edit = DpiEdit(level);
-    if (!edit)
-        return;
-    const int value = std::clamp(typedNumber(edit->text()), rv31::MinDpi, rv31::MaxDpi);
-    rv31::ProfileRecord rec = record();
-    rec.setExactDpi(level, value);
-    const uint8_t code = rv31::codeFromDpi(value, model_.ReceivedDpiTable());
-    rv31::DpiLevel dpi = rec.settings().level(level);
-    if (code != dpi.code()) {
-        dpi.setCode(code);
-        if (TSkin* page = SubPage(DpiSubPage)) {
-            page->SetSliderValue(numbered("DPI Level TrackBar", level + 1), value);
-            page->Refresh();
-        }
-    }
-}
-
-void TClassDevice20XB3Pages::onLightingPage(TSkin& page, TSkinButton* button) {
-    const QString& name = button->name();
-    rv31::ProfileRecord rec = record();
-    rv31::SettingsBlock block = rec.settings();
-    if (name == QLatin1String("Light Effect Select")) {
-        if (effectMenu_) {
-            const QRect r = button->imageRect().toQRect();
-            effectMenu_->popup(page.mapToGlobal(r.bottomLeft() + QPoint(0, 1)));
-        }
-        return;
-    }
-    if (const qsizetype mode = LedModes.indexOf(name); mode >= 0) {
-        block.setRgbMode(mode == 1);
-    } else if (const qsizetype direction = Marquee.indexOf(name); direction >= 0) {
-        block.setMarqueeDirection(uint8_t(direction));
-    } else if (name == QLatin1String("Led Logo Color") || name == QLatin1String("Led Side Color")) {
-        editLightColour(name == QLatin1String("Led Logo Color"));
-        return;
-    } else if (name == QLatin1String("Light Speed TrackBar")) {
-        block.setLightSpeed(uint8_t(button->sliderValue() + 1));
-        preview();
-        return;
-    } else if (name == QLatin1String("Light Bright TrackBar")) {
-        block.setBrightness(uint8_t(button->sliderValue()));
-        preview();
-        return;
-    } else if (name == QLatin1String("Reset Single Led Setup")) {
-        block.setLogoColour(Red);
-        block.setSideColour(Red);
-        rec.logoSwatch().set(Red);
-        rec.sideSwatch().set(Red);
-    } else {
-        return;
-    }
-    RefreshLighting();
-    preview();
-}
-
-void TClassDevice20XB3Pages::chooseEffect(uint8_t effect) {
-    settings().setLightEffect(effect);
-    RefreshLighting();
-    preview();
-}
-
-bool TClassDevice20XB3Pages::editColour(uint32_t& colour,
-                                        const std::function<void(uint32_t)>& apply) {
-    if (!host_)
-        return false;
-    const uint32_t start = colour;
-    // The editor previews by putting each colour into the record for a moment; the
-    // record keeps the starting colour until the user confirms.
-    const bool confirmed = host_->editColour(device_, colour, [&](uint32_t shown) {
-        apply(shown);
-        preview();
-        apply(start);
-    });
-    return confirmed;
-}
-
-void TClassDevice20XB3Pages::editLightColour(bool logo) {
-    rv31::ProfileRecord rec = record();
-    rv31::SettingsBlock block = rec.settings();
-    uint32_t colour = logo ? block.logoColour() : block.sideColour();
-    auto apply = [block, logo](uint32_t c) mutable {
-        logo ? block.setLogoColour(c) : block.setSideColour(c);
-    };
-    if (!editColour(colour, apply))
-        return;
-    apply(colour);
-    if (logo) {
-        rec.logoSwatch().set(colour);
-        keepRecentColour(colour);
-    } else {
-        rec.sideSwatch().set(colour);
-    }
-    RefreshLighting();
-    preview();
-}
-
-void TClassDevice20XB3Pages::editDpiColour(int level) {
-    rv31::ProfileRecord rec = record();
-    rv31::DpiLevel dpi = rec.settings().level(level);
-    uint32_t colour = dpi.colour();
-    auto apply = [dpi](uint32_t c) mutable { dpi.setColour(c); };
-    if (!editColour(colour, apply))
-        return;
-    dpi.setColour(colour);
-    rec.dpiSwatch(level).set(colour);
-    RefreshDpi();
-    RefreshLighting();
-    preview();
-}
-
-void TClassDevice20XB3Pages::keepRecentColour(uint32_t colour) {
-    rv31::ProfileRecord rec = record();
-    for (int i = 0; i < rv31::RecentColourCount; ++i)
-        if (rec.recentColour(i) == colour)
-            return;
-    const int last = rv31::RecentColourCount - 1;
-    rec.setRecentColour(last, colour);
-    rec.setRecentIndex(last);
 }
 
 // The device class's page operations.
