@@ -1,6 +1,7 @@
 #include "LightSyncPage.h"
 
 #include "ColorRef.h"
+#include "ControlPlacement.h"
 #include "LightSyncStore.h"
 #include "TCenterEdit.h"
 #include "TClassDevice.h"
@@ -117,6 +118,8 @@ bool LightSyncPage::BuildLightSyncPage(const QString& skinFolder, QWidget* owner
         page.MakeSlider(QLatin1String(channel), 0, 255, 0);
     for (int i = 0; i < LightSyncRecord::UserColourCount; ++i)
         page.MakeSwatch(userDef(i));
+    // Shows the colour being chosen; it does nothing when clicked.
+    page.MakeSwatch(QStringLiteral("current color"));
     for (const char* kind : KindButtons)
         page.MakeToggle(QLatin1String(kind));
     page.SetEnabled(userDef(kUserColourButtons), false);
@@ -162,6 +165,9 @@ void LightSyncPage::ApplyLanguage() {
     applyCaptionRows(*page_, language_, kCaptions);
     for (const char* caption : kChannelCaptions)
         page_->SetCaptionStyle(QLatin1String(caption), {}, 0, TextStyle{8, 0, kWhite});
+    // The refresh below writes the chosen effect's name in this look.
+    page_->SetCaptionStyle(QStringLiteral("Light Effect Select"), {}, 0,
+                           TextStyle{10, int(TextStyle::Bold), kWhite});
     const auto actions = effectMenu_->actions();
     for (int i = 0; i < EffectCount && i < actions.size(); ++i)
         actions[i]->setText(language_.Text(kEffectRows[size_t(i)]));
@@ -213,20 +219,14 @@ void LightSyncPage::EnterLightSyncPage() {
 }
 
 void LightSyncPage::placeControls() {
-    const auto place = [this](QWidget* control, const char* element) {
-        const TSkinButton* button = page_->FindButton(QLatin1String(element));
-        if (!button) {
-            control->hide();
-            return;
-        }
-        control->setGeometry(button->imageRect().toQRect());
-        control->show();
-        control->raise();
-    };
-    place(panel_, "color_select");
-    place(bar_, "color_select_bar");
-    for (int c = 0; c < 3; ++c)
-        place(edits_[size_t(c)], kChannelEdits[size_t(c)]);
+    PlaceOnElement(*page_, QStringLiteral("color_select"), *panel_);
+    PlaceOnElement(*page_, QStringLiteral("color_select_bar"), *bar_);
+    // The edits sit inside the fields the page draws, so that their outlines stay visible.
+    for (int c = 0; c < 3; ++c) {
+        TCenterEdit& edit = *edits_[size_t(c)];
+        if (PlaceOnElement(*page_, QLatin1String(kChannelEdits[size_t(c)]), edit))
+            edit.setGeometry(edit.geometry().adjusted(2, 2, -2, -2));
+    }
 }
 
 void LightSyncPage::UpdateKindButtons(int listedKinds, bool broadcast) {
@@ -335,6 +335,8 @@ void LightSyncPage::refreshColourControls(int typingChannel) {
     const QString mirror = userDef(kUserColourButtons);
     page.SetEnabled(mirror, false);
     page.SetColour(mirror, single ? working.colour : TSkinButton::NoFill, -1, false);
+    page.SetColour(QStringLiteral("current color"), single ? working.colour : TSkinButton::NoFill,
+                   -1, false);
     page.SetChecked(mirror, !single);
 
     filling_ = true;

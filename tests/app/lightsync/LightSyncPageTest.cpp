@@ -267,6 +267,7 @@ TEST_F(LightSyncPageTest, CtrlClickStoresTheCurrentColourAndAPlainClickTakesTheS
     EXPECT_EQ(mouse.shown, store.working().userColours[4]);
     EXPECT_TRUE(button("UserDef5").isChecked());
     EXPECT_FALSE(button("UserDef3").isChecked());
+    EXPECT_EQ(button("current color").colour(), store.working().userColours[4]);
 }
 
 TEST_F(LightSyncPageTest, ColourCycleDisablesTheColourControlsAndFreesTheSpeed) {
@@ -284,6 +285,7 @@ TEST_F(LightSyncPageTest, ColourCycleDisablesTheColourControlsAndFreesTheSpeed) 
         EXPECT_FALSE(button(name).isEnabled()) << name;
     EXPECT_FALSE(page.Panel()->isEnabled());
     EXPECT_FALSE(page.ChannelEdit(2)->isEnabled());
+    EXPECT_EQ(button("current color").colour(), TSkinButton::NoFill);
     ASSERT_EQ(mouse.recordCalls(), 1);
     EXPECT_EQ(mouse.calls.back().record->colourMode, 1);
 }
@@ -295,6 +297,9 @@ TEST_F(LightSyncPageTest, TheEffectMenuSetsTheEffectAndItsCaption) {
     page.EffectMenu()->actions().at(2)->trigger();
     EXPECT_EQ(store.working().effect, LightSyncRecord::Blink);
     EXPECT_EQ(button("Light Effect Select").caption(), "Blink");
+    // In the look the page was drawn for, as the other headings.
+    EXPECT_EQ(button("Light Effect Select").captionFont(),
+              button("Light Effect Caption").captionFont());
     ASSERT_EQ(mouse.recordCalls(), 1);
     EXPECT_EQ(mouse.calls.back().record->effect, LightSyncRecord::Blink);
     page.EffectMenu()->hide();
