@@ -24,7 +24,7 @@ using test::MainWindowFixture;
 // A mouse with four pages of its own, which with light sync fills all five tabs.
 constexpr std::array<PageTextRows, 4> FourPages{{{87, 91}, {88, 88}, {89, 89}, {122, 122}}};
 const DeviceModelTraits FourPageTraits = [] {
-    DeviceModelTraits traits = test::PlainRv31Traits;
+    DeviceModelTraits traits = Rv31Traits;
     traits.pageTable = FourPages;
     traits.basePages = false;
     traits.modelName = u"FOUR";

@@ -20,7 +20,20 @@ using rv31::SettingsBlock;
 
 namespace {
 
-const DeviceModelTraits Traits{
+TClassDevice20XB3* TheInstance = nullptr;
+
+bool validProfile(int profile) {
+    return profile >= 0 && profile < TClassDevice::ProfileCount;
+}
+
+bool isReportRate(uint8_t code) {
+    return code == rv31::Rate1000Hz || code == rv31::Rate500Hz || code == rv31::Rate250Hz ||
+           code == rv31::Rate125Hz;
+}
+
+} // namespace
+
+const DeviceModelTraits Rv31Traits{
     .identity = "RV31",
     .profileFormat = "RV31",
     .bootKeyReportId = 6,
@@ -50,21 +63,8 @@ const DeviceModelTraits Traits{
     .firmwareFamilyName = "Velqo-20XB3-LT3317C",
 };
 
-TClassDevice20XB3* TheInstance = nullptr;
-
-bool validProfile(int profile) {
-    return profile >= 0 && profile < TClassDevice::ProfileCount;
-}
-
-bool isReportRate(uint8_t code) {
-    return code == rv31::Rate1000Hz || code == rv31::Rate500Hz || code == rv31::Rate250Hz ||
-           code == rv31::Rate125Hz;
-}
-
-} // namespace
-
 TClassDevice20XB3::TClassDevice20XB3(DeviceHost& host)
-    : TClassDeviceModel(host, Traits, &ProfileRecord::fillDefaults)
+    : TClassDeviceModel(host, Rv31Traits, &ProfileRecord::fillDefaults)
     , pageCache_(ProfileCount, rv31::ButtonCount, ButtonPage::Size)
     , writer_(*this, host, ReadyReport) {
     TheInstance = this;

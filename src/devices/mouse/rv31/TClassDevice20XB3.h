@@ -14,6 +14,9 @@ namespace kovrant {
 
 class TClassDevice20XB3Pages;
 
+// The RV31's constants: identity, report ids, texts and firmware file names.
+extern const DeviceModelTraits Rv31Traits;
+
 // What the RV31 page refreshes when the data under it changes outside the page: a read
 // of the mouse, a status report, a profile switch, an import.
 class Rv31PageView {
