@@ -202,8 +202,10 @@ std::vector<pid_t> X11WindowWatch::ProcessesOf(const std::vector<uint32_t>& wind
                 continue;
             for (auto it = xcb_res_query_client_ids_ids_iterator(reply.get()); it.rem;
                  xcb_res_client_id_value_next(&it)) {
-                if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) &&
-                    xcb_res_client_id_value_value_length(it.data) >= 1)
+                // Which id this is, and how many bytes of value follow it.
+                const auto& [client, valueBytes] = *it.data;
+                if ((client.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) &&
+                    valueBytes >= sizeof(uint32_t))
                     pids[i] = pid_t(xcb_res_client_id_value_value(it.data)[0]);
             }
         }
