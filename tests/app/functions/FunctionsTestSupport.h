@@ -2,13 +2,8 @@
 
 #include "AssignmentDialogs.h"
 #include "AssignmentRecord.h"
-#include "DeviceHost.h"
 #include "FunctionAssignment.h"
-#include "LightSyncRecord.h"
-#include "TClassDevice.h"
-#include "TransferClock.h"
-#include "hid/HidController.h"
-#include "hid/simulated/SimulatedHidBackend.h"
+#include "StubDevice.h"
 #include "language/LanguageManager.h"
 
 #include <QTemporaryDir>
@@ -21,35 +16,14 @@
 
 namespace kovrant::test {
 
-// Enough of the program for device objects that never attach.
-class IdleDeviceHost : public DeviceHost {
-public:
-    platform::HidController& hidController() override { return controller_; }
-    TransferClock& clock() override { return clock_; }
-    QString configFolder() const override { return configDir_.path(); }
-    bool isTerminating() const override { return false; }
-    void enterBusy() override {}
-    void leaveBusy() override {}
-    bool firmwareUpdateInProgress() const override { return false; }
-    const TClassDevice* deviceUnderUpdate() const override { return nullptr; }
-    bool deviceIoBlocked() const override { return false; }
-    const LightSyncRecord& lightSyncWorking() const override { return lightSync_; }
-
-private:
-    platform::HidController controller_{std::make_unique<platform::SimulatedHidBackend>()};
-    ManualClock clock_;
-    QTemporaryDir configDir_;
-    LightSyncRecord lightSync_;
-};
-
 // A device with a few buttons whose records, launch paths and answers a test sets.
-class FakeDevice : public TClassDevice {
+class FakeDevice : public StubDevice {
 public:
     static constexpr int ButtonCount = 4;
     static constexpr size_t LaunchPathBytes = 1042;
 
     explicit FakeDevice(DeviceHost& host)
-        : TClassDevice(host, 0x1234, 0x5678) {
+        : StubDevice(host, 0x5678, QStringLiteral("Fake")) {
         for (auto& launch : launchPaths)
             launch.fill(0);
     }
@@ -94,23 +68,6 @@ public:
     }
     bool HasPresetButton() override { return presetButton; }
     int DeviceKind() override { return kind; }
-
-    uint8_t OutputReportId() override { return 0; }
-    void DeleteStoredData() override {}
-    const char* DeviceImagePath() override { return ""; }
-    int CategoryTextIndex() override { return 127; }
-    void GetModelName(QString& out) override { out = QStringLiteral("Fake"); }
-    uint16_t MinFirmwareVersion() override { return 0; }
-    uint16_t MaxFirmwareVersion() override { return 0; }
-    const char* ProfileFileExtension() override { return ".fake"; }
-    const char* ProfileFileTitle() override { return "Fake"; }
-    void LoadProfiles() override {}
-    void SaveProfiles() override {}
-    bool SupportsOnlineUpdate() override { return false; }
-    int FirmwareUpdateMethod() override { return 0; }
-    const char* FirmwareFileMask() override { return ""; }
-    const char* FirmwareFileFormat() override { return ""; }
-    const char* FirmwareFamilyName() override { return ""; }
 };
 
 // Dialogs that remember how they were opened and answer as told, applying an edit to

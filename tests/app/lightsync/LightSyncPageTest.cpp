@@ -2,13 +2,9 @@
 // record what light sync asks of them.
 #include "lightsync/LightSyncPage.h"
 
-#include "DeviceHost.h"
+#include "StubDevice.h"
 #include "TCenterEdit.h"
-#include "TClassDevice.h"
-#include "TransferClock.h"
 #include "dialogs/FullColourPicker.h"
-#include "hid/HidController.h"
-#include "hid/simulated/SimulatedHidBackend.h"
 #include "language/LanguageManager.h"
 #include "lightsync/LightSyncStore.h"
 
@@ -26,31 +22,9 @@
 namespace kovrant {
 namespace {
 
-class IdleHost : public DeviceHost {
-public:
-    IdleHost()
-        : controller_(std::make_unique<platform::SimulatedHidBackend>()) {}
-    platform::HidController& hidController() override { return controller_; }
-    TransferClock& clock() override { return clock_; }
-    QString configFolder() const override { return dir_.path(); }
-    bool isTerminating() const override { return false; }
-    void enterBusy() override {}
-    void leaveBusy() override {}
-    bool firmwareUpdateInProgress() const override { return false; }
-    const TClassDevice* deviceUnderUpdate() const override { return nullptr; }
-    bool deviceIoBlocked() const override { return false; }
-    const LightSyncRecord& lightSyncWorking() const override { return record_; }
-
-private:
-    QTemporaryDir dir_;
-    SteadyClock clock_;
-    platform::HidController controller_;
-    LightSyncRecord record_;
-};
-
 // A device that keeps the light-sync contract with one colour as its lighting: the first
 // preview saves its own, no record restores it, a commit makes the synchronised one its own.
-class LightDevice : public TClassDevice {
+class LightDevice : public test::StubDevice {
 public:
     struct Call {
         std::optional<LightSyncRecord> record;
@@ -58,8 +32,7 @@ public:
     };
 
     LightDevice(DeviceHost& host, int kind, bool listed)
-        : TClassDevice(host, 0x1234, uint16_t(kind))
-        , kind_(kind) {
+        : StubDevice(host, uint16_t(kind), QStringLiteral("light"), kind) {
         Virtual = listed;
     }
 
@@ -86,30 +59,11 @@ public:
         return n;
     }
 
-    uint8_t OutputReportId() override { return 0; }
-    void DeleteStoredData() override {}
-    const char* DeviceImagePath() override { return ""; }
-    int CategoryTextIndex() override { return 0; }
-    void GetModelName(QString& out) override { out = QStringLiteral("light"); }
-    int DeviceKind() override { return kind_; }
-    uint16_t MinFirmwareVersion() override { return 0; }
-    uint16_t MaxFirmwareVersion() override { return 0xFFFF; }
-    const char* ProfileFileExtension() override { return ".x"; }
-    const char* ProfileFileTitle() override { return "x"; }
-    void LoadProfiles() override {}
-    void SaveProfiles() override {}
-    bool SupportsOnlineUpdate() override { return false; }
-    int FirmwareUpdateMethod() override { return 0; }
-    const char* FirmwareFileMask() override { return ""; }
-    const char* FirmwareFileFormat() override { return ""; }
-    const char* FirmwareFamilyName() override { return ""; }
-
     std::vector<Call> calls;
     uint32_t own = 0x123456;
     uint32_t shown = 0x123456;
 
 private:
-    int kind_;
     bool previewing_ = false;
 };
 
@@ -173,7 +127,7 @@ protected:
     }
 
     QTemporaryDir config;
-    IdleHost host;
+    test::IdleDeviceHost host;
     LightSyncStore store;
     LanguageManager language;
     LightDevice keyboard;

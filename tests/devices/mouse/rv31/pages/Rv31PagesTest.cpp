@@ -1,17 +1,12 @@
 // The RV31 pages on the generated skins: what each element shows of the displayed
 // profile and what a click or a typed value stores, driven through mouse and key events.
 
-#include "DeviceHost.h"
 #include "DevicePageHost.h"
 #include "FunctionCatalogue.h"
-#include "LightSyncRecord.h"
+#include "StubDevice.h"
 #include "TCenterEdit.h"
-#include "TClassDevice.h"
 #include "TClassDevice20XB3Pages.h"
 #include "TSkin.h"
-#include "TransferClock.h"
-#include "hid/HidController.h"
-#include "hid/simulated/SimulatedHidBackend.h"
 #include "language/LanguageManager.h"
 
 #include <QAction>
@@ -30,31 +25,11 @@ namespace {
 
 using rv31::ProfileRecord;
 
-class IdleHost : public DeviceHost {
-public:
-    platform::HidController& hidController() override { return controller_; }
-    TransferClock& clock() override { return clock_; }
-    QString configFolder() const override { return dir_.path(); }
-    bool isTerminating() const override { return false; }
-    void enterBusy() override {}
-    void leaveBusy() override {}
-    bool firmwareUpdateInProgress() const override { return false; }
-    const TClassDevice* deviceUnderUpdate() const override { return nullptr; }
-    bool deviceIoBlocked() const override { return false; }
-    const LightSyncRecord& lightSyncWorking() const override { return lightSync_; }
-
-private:
-    platform::HidController controller_{std::make_unique<platform::SimulatedHidBackend>()};
-    ManualClock clock_;
-    QTemporaryDir dir_;
-    LightSyncRecord lightSync_;
-};
-
 // A device whose shown profile is one record in memory; it counts what the pages ask.
-class PageDevice : public TClassDevice, public Rv31PageModel {
+class PageDevice : public test::StubDevice, public Rv31PageModel {
 public:
     explicit PageDevice(DeviceHost& host)
-        : TClassDevice(host, 0x3938, 0x1179) {
+        : StubDevice(host, 0x1179, QStringLiteral("RV31")) {
         ProfileRecord::fillDefaults(0, bytes);
     }
 
@@ -86,22 +61,6 @@ public:
             return {};
         return ShownRecord().assignment(button);
     }
-    uint8_t OutputReportId() override { return 4; }
-    void DeleteStoredData() override {}
-    const char* DeviceImagePath() override { return ""; }
-    int CategoryTextIndex() override { return 127; }
-    void GetModelName(QString& out) override { out = QStringLiteral("RV31"); }
-    int DeviceKind() override { return Mouse; }
-    uint16_t MinFirmwareVersion() override { return 0x200; }
-    uint16_t MaxFirmwareVersion() override { return 0x299; }
-    const char* ProfileFileExtension() override { return ".RV31"; }
-    const char* ProfileFileTitle() override { return "RV31 Profile"; }
-    void SaveProfiles() override {}
-    bool SupportsOnlineUpdate() override { return false; }
-    int FirmwareUpdateMethod() override { return 4; }
-    const char* FirmwareFileMask() override { return ""; }
-    const char* FirmwareFileFormat() override { return ""; }
-    const char* FirmwareFamilyName() override { return ""; }
 };
 
 // The main window as the pages see it, with English texts and scripted dialogs.
@@ -220,7 +179,7 @@ protected:
     QTemporaryDir settingsDir;
     LanguageManager language;
     ScriptedPageHost pageHost;
-    IdleHost host;
+    test::IdleDeviceHost host;
     QWidget owner;
     PageDevice device;
     TClassDevice20XB3Pages pages;
