@@ -6,6 +6,7 @@
 #include "HeadlessDeviceHost.h"
 #include "MacroStore.h"
 #include "ProfileImport.h"
+#include "SubCommand.h"
 #include "TClassDeviceModel.h"
 #include "TransferWait.h"
 #include "TransferWatch.h"
@@ -21,27 +22,17 @@
 #include <QJsonObject>
 
 #include <algorithm>
-#include <iterator>
 #include <optional>
 
 namespace kovrant::cli {
 
 namespace {
 
-constexpr int Failed = 1;
-constexpr int UsageError = 2;
 constexpr int ProfileCount = TClassDevice::ProfileCount;
 
 enum class Kind { Info, Read, Apply, Export, Import, Reset };
 
-struct Command {
-    const char* name;
-    qsizetype words; // with the command's own name
-    const char* usage;
-    Kind kind;
-};
-
-constexpr Command Commands[] = {
+constexpr SubCommand<Kind> Commands[] = {
     {"info", 1, "info [--json]", Kind::Info},
     {"read", 1, "read", Kind::Read},
     {"apply", 1, "apply [--profile N] [--activate] [--from FILE]", Kind::Apply},
@@ -49,12 +40,6 @@ constexpr Command Commands[] = {
     {"import", 3, "import N FILE", Kind::Import},
     {"reset", 2, "reset N", Kind::Reset},
 };
-
-int fail(QTextStream& err, int code, const QString& message) {
-    err << "kovrantctl: " << message << "\n";
-    err.flush();
-    return code;
-}
 
 const UsbIdentity* deviceIdentity(const QString& word) {
     for (const UsbIdentity& identity : supportedIdentities())
@@ -555,20 +540,10 @@ int runDeviceCommand(platform::HidController& controller,
     const UsbIdentity* identity = deviceIdentity(model);
     if (!identity)
         return fail(err, UsageError, QStringLiteral("unknown model '%1'").arg(model));
-    const QString name = QString::fromLatin1(identity->model);
-    if (words.isEmpty())
-        return fail(err, UsageError,
-                    QStringLiteral("'%1' needs a command: info, read, apply, export, import or "
-                                   "reset")
-                        .arg(name));
-    const QString& word = words.front();
-    const auto* command = std::find_if(std::begin(Commands), std::end(Commands),
-                                       [&word](const Command& c) { return word == c.name; });
-    if (command == std::end(Commands))
-        return fail(err, UsageError,
-                    QStringLiteral("unknown %1 command '%2' (try --help)").arg(name, word));
-    if (words.size() != command->words)
-        return fail(err, UsageError, QStringLiteral("usage: %1 %2").arg(name, command->usage));
+    const auto* command =
+        findSubCommand(Commands, QString::fromLatin1(identity->model), words, err);
+    if (!command)
+        return UsageError;
     if (options.json && command->kind != Kind::Info)
         return fail(err, UsageError, QStringLiteral("--json applies to 'info' only"));
     const bool applyOptions =

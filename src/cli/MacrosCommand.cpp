@@ -2,14 +2,12 @@
 
 #include "MacroFile.h"
 #include "MacroStore.h"
+#include "SubCommand.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <algorithm>
-#include <iterator>
 
 namespace kovrant::cli {
 
@@ -19,29 +17,13 @@ using macro::MacroStore;
 
 namespace {
 
-constexpr int Failed = 1;
-constexpr int UsageError = 2;
-
 enum class CommandKind { List, Export, Import };
 
-struct Command {
-    const char* name;
-    qsizetype words; // with the command's own name
-    const char* usage;
-    CommandKind kind;
-};
-
-constexpr Command Commands[] = {
+constexpr SubCommand<CommandKind> Commands[] = {
     {"list", 1, "list [--json]", CommandKind::List},
     {"export", 3, "export NAME FILE", CommandKind::Export},
     {"import", 2, "import FILE", CommandKind::Import},
 };
-
-int fail(QTextStream& err, int code, const QString& message) {
-    err << "kovrantctl: " << message << "\n";
-    err.flush();
-    return code;
-}
 
 QString text(const std::u16string& name) {
     return QString::fromStdU16String(name);
@@ -149,17 +131,9 @@ int importMacro(MacroStore& store, const QString& file, QTextStream& out, QTextS
 } // namespace
 
 int runMacros(const QStringList& arguments, bool json, QTextStream& out, QTextStream& err) {
-    if (arguments.isEmpty())
-        return fail(err, UsageError,
-                    QStringLiteral("'macros' needs a command: list, export or import"));
-    const QString& name = arguments.front();
-    const auto* command = std::find_if(std::begin(Commands), std::end(Commands),
-                                       [&name](const Command& c) { return name == c.name; });
-    if (command == std::end(Commands))
-        return fail(err, UsageError,
-                    QStringLiteral("unknown macros command '%1' (try --help)").arg(name));
-    if (arguments.size() != command->words)
-        return fail(err, UsageError, QStringLiteral("usage: macros %1").arg(command->usage));
+    const auto* command = findSubCommand(Commands, QStringLiteral("macros"), arguments, err);
+    if (!command)
+        return UsageError;
     if (json && command->kind != CommandKind::List)
         return fail(err, UsageError, QStringLiteral("--json applies to 'macros list' only"));
 

@@ -4,6 +4,7 @@
 #include "MacrosCommand.h"
 #include "MonitorCommand.h"
 #include "SimControl.h"
+#include "SubCommand.h"
 #include "TransferWatch.h"
 #include "hid/HidBackendFactory.h"
 #include "hid/HidController.h"
@@ -17,8 +18,6 @@
 using namespace kovrant;
 
 namespace {
-
-constexpr int UsageError = 2;
 
 const char* const Usage =
     "Usage: kovrantctl [--simulate LIST] COMMAND [OPTIONS]\n"
@@ -61,10 +60,9 @@ const char* const Usage =
     "  -h, --help               show this help\n"
     "  --version                show the version\n";
 
+// Every mistake main() finds is in the command line.
 int fail(QTextStream& err, const QString& message) {
-    err << "kovrantctl: " << message << "\n";
-    err.flush();
-    return UsageError;
+    return cli::fail(err, cli::UsageError, message);
 }
 
 } // namespace
