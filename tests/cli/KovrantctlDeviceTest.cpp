@@ -2,6 +2,7 @@
 // with a configuration folder and a runtime folder of its own.
 #include "AssignmentRecord.h"
 #include "FunctionBuilders.h"
+#include "KovrantctlProcess.h"
 #include "MacroStore.h"
 #include "ProfileFormat.h"
 #include "ProfileStore.h"
@@ -30,16 +31,8 @@ constexpr int TimeoutMs = 30000;
 constexpr size_t Rv31RecordSize = 22351;
 constexpr size_t ButtonRecordsOffset = 1084;
 
-struct Finished {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::fileBytes;
+using test::Finished;
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -64,7 +57,6 @@ protected:
     }
 
     Finished run(const QStringList& arguments) {
-        QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("KOVRANT_CONFIG_DIR"), configDir());
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
@@ -75,12 +67,9 @@ protected:
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
         environment.remove(QStringLiteral("XDG_SESSION_TYPE"));
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(KOVRANTCTL), arguments);
-        EXPECT_TRUE(process.waitForFinished(TimeoutMs)) << "kovrantctl did not finish";
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        return {process.exitCode(), process.readAllStandardOutput(),
-                process.readAllStandardError()};
+        Finished finished = test::runKovrantctl(arguments, TimeoutMs, environment);
+        EXPECT_FALSE(finished.crashed);
+        return finished;
     }
 
     QString configDir() const { return dir_.filePath(QStringLiteral("config")); }

@@ -1,3 +1,4 @@
+#include "KovrantctlProcess.h"
 #include "MacroFile.h"
 #include "MacroStore.h"
 #include "storage/Checksum16.h"
@@ -16,16 +17,8 @@ namespace {
 
 constexpr int TimeoutMs = 15000;
 
-struct Finished {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::fileBytes;
+using test::Finished;
 
 FunctionRecord items(std::initializer_list<ActionItem> list) {
     FunctionRecord function = AssignmentRecord::newMacro().function();
@@ -37,15 +30,11 @@ FunctionRecord items(std::initializer_list<ActionItem> list) {
 class KovrantctlMacros : public ::testing::Test {
 protected:
     Finished run(const QStringList& arguments) {
-        QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("KOVRANT_CONFIG_DIR"), configDir());
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(KOVRANTCTL), arguments);
-        EXPECT_TRUE(process.waitForFinished(TimeoutMs)) << "kovrantctl did not finish";
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        return {process.exitCode(), process.readAllStandardOutput(),
-                process.readAllStandardError()};
+        Finished finished = test::runKovrantctl(arguments, TimeoutMs, environment);
+        EXPECT_FALSE(finished.crashed);
+        return finished;
     }
 
     QString configDir() const { return dir_.filePath(QStringLiteral("config")); }

@@ -1,4 +1,5 @@
 #include "DeviceIdentities.h"
+#include "KovrantctlProcess.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -20,19 +21,10 @@ namespace {
 
 constexpr int TimeoutMs = 15000;
 
-struct Finished {
-    int exitCode = -1;
-    bool crashed = true;
-    QByteArray out;
-    QByteArray err;
-};
+using test::Finished;
 
 Finished run(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(KOVRANTCTL), arguments);
-    EXPECT_TRUE(process.waitForFinished(TimeoutMs)) << "kovrantctl did not finish";
-    return {process.exitCode(), process.exitStatus() != QProcess::NormalExit,
-            process.readAllStandardOutput(), process.readAllStandardError()};
+    return test::runKovrantctl(arguments, TimeoutMs);
 }
 
 std::vector<const UsbIdentity*> deviceIdentities() {
