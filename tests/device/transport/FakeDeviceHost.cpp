@@ -20,6 +20,7 @@ FakeDeviceHost::FakeDeviceHost(std::unique_ptr<TransferClock> clock,
     });
     QObject::connect(&controller_, &platform::HidController::deviceData, &controller_,
                      [this](platform::HidDevice* hid, quint8 reportId, const QByteArray& data) {
+                         ++inputReports_;
                          const std::span bytes(reinterpret_cast<const uint8_t*>(data.constData()),
                                                size_t(data.size()));
                          for (TClassDevice* object : objects_)

@@ -29,6 +29,8 @@ public:
     void addObject(TClassDevice& device) { objects_.push_back(&device); }
     // Every CheckConnection answer of the change handler, object after object.
     const std::vector<int>& checkResults() const { return checkResults_; }
+    // How many input reports have been offered to the objects.
+    int inputReports() const { return inputReports_; }
 
     platform::HidController& hidController() override { return controller_; }
     TransferClock& clock() override { return *clock_; }
@@ -51,6 +53,7 @@ private:
     std::vector<TClassDevice*> objects_;
     std::vector<int> checkResults_;
     int busyDepth_ = 0;
+    int inputReports_ = 0;
     LightSyncRecord lightSync_;
 };
 

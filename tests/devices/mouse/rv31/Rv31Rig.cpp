@@ -57,9 +57,9 @@ void Rv31Test::clearLog() {
 }
 
 void Rv31Test::sendStatus(const sim::Rv31Emulator::Status& status) {
+    const int before = host.inputReports();
     emulator->sendStatus(status);
-    // Let the node's reader deliver it.
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.inputReports() > before; }, 5000));
 }
 
 std::string backendName(const ::testing::TestParamInfo<Rv31Backend>& info) {
