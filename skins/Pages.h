@@ -8,6 +8,8 @@ namespace kovrant::skins {
 Page mainPage();
 Page lightSyncPage();
 Page messagePage();
+Page questionPage();
+Page emptyStatePage();
 Page colourChoicePage();
 Page colourExChoicePage();
 Page profileManagerPage();

@@ -96,6 +96,8 @@ Page mainPage() {
         glyphButton("Next Device Page", {596, 60, 28, 36}, Glyph::ChevronRight),
         label("Page Caption", {640, 58, 304, 24}, row(233, 12, true)),
         label("Update FW State Caption", {640, 84, 304, 20}, sample("Updating firmware 100%")),
+        // What the last Apply did, for a few seconds; firmware updates use the place then.
+        label("Status Caption", {640, 84, 304, 20}, sample("Saved to RV31", 9, true)),
         label("Update PATH str", {380, 108, 256, 24}, row(131)),
         field("Update FW local file name", {640, 110, 152, 22}),
         button("Update FW BORWSE", {796, 110, 80, 22}, row(130)),
@@ -143,6 +145,7 @@ Page mainPage() {
                          "Update FW BORWSE",
                          "Update FW ProgressBar",
                          "Update FW State Caption",
+                         "Status Caption",
                          "Update Tool"};
     std::vector<Picture> pictures;
     for (const TabLayout& layout : kTabLayouts)

@@ -25,29 +25,52 @@ void paintWarningBar(QPainter& painter, QSize) {
     painter.fillRect(QRect(20, kButtonsY - 12, kWidth - 40, 1), theme::kPanelEdge);
 }
 
-} // namespace
-
-// The title takes two lines and the message four, as the longest the program shows
-// ("Reset To Factory Default Settings"; a question under a warning) need in the languages
-// that run longest.
-Page messagePage() {
-    Page page{"skin_message.ini", {kWidth, kButtonsY + 48}, true};
-    page.backdrop = paintWarningBar;
-    page.elements = {
+// The caption elements both boxes share. The title takes two lines and the message four,
+// as the longest the program shows ("Reset To Factory Default Settings"; a question under
+// a warning) need in the languages that run longest.
+std::vector<Element> captions() {
+    return {
         label("Caption Title", {28, 12, kWidth - 48, 66},
               styled(row(151, 18, true), Qt::red, true)),
         label("Caption Message", {20, 84, kWidth - 40, 110},
               styled(row(191, 14, true), Qt::white, true)),
         label("Caption Message1", {20, 198, kWidth - 40, 56},
               styled(row(153, 14, true), Qt::white, true)),
-        // One place for the single button of a notice and the confirming button of a
-        // question: whichever the page code shows, it answers 1.
-        button("BUTTON_OK1", {124, kButtonsY, 100, 32},
-               styled(row(80, 10, true), Qt::white, false)),
-        button("BUTTON_OK", {124, kButtonsY, 100, 32}, styled(row(80, 10, true), Qt::white, false)),
-        button("BUTTON_CANCEL", {236, kButtonsY, 100, 32},
-               styled(row(82, 10, true), Qt::white, false)),
     };
+}
+
+} // namespace
+
+Page messagePage() {
+    Page page{"skin_message.ini", {kWidth, kButtonsY + 48}, true};
+    page.backdrop = paintWarningBar;
+    page.elements = captions();
+    append(page.elements, {
+                              // One place for the single button of a notice and the confirming
+                              // button of a question: whichever the page code shows, it answers 1.
+                              button("BUTTON_OK1", {124, kButtonsY, 100, 32},
+                                     styled(row(80, 10, true), Qt::white, false)),
+                              button("BUTTON_OK", {124, kButtonsY, 100, 32},
+                                     styled(row(80, 10, true), Qt::white, false)),
+                              button("BUTTON_CANCEL", {236, kButtonsY, 100, 32},
+                                     styled(row(82, 10, true), Qt::white, false)),
+                          });
+    return page;
+}
+
+// A question with a third way out: apply, discard, or stay where the user was.
+Page questionPage() {
+    Page page{"skin_question.ini", {kWidth, kButtonsY + 48}, true};
+    page.backdrop = paintWarningBar;
+    page.elements = captions();
+    append(page.elements, {
+                              button("BUTTON_OK", {68, kButtonsY, 100, 32},
+                                     styled(row(81, 10, true), Qt::white, false)),
+                              button("BUTTON_DISCARD", {180, kButtonsY, 100, 32},
+                                     styled(sample("Discard", 10, true), Qt::white, false)),
+                              button("BUTTON_CANCEL", {292, kButtonsY, 100, 32},
+                                     styled(row(82, 10, true), Qt::white, false)),
+                          });
     return page;
 }
 

@@ -24,6 +24,10 @@ QString ShellPageHost::text(int row) const {
     return host_.language.Text(row);
 }
 
+QString ShellPageHost::ownText(ProgramText id) const {
+    return host_.language.OwnText(id);
+}
+
 void ShellPageHost::showAssignmentMenu(TClassDevice& device, TSkin& page,
                                        const TSkinButton& element, int button,
                                        std::function<void()> changed) {

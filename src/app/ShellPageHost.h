@@ -24,6 +24,7 @@ public:
     ~ShellPageHost() override;
 
     QString text(int row) const override;
+    QString ownText(ProgramText id) const override;
     void showAssignmentMenu(TClassDevice& device, TSkin& page, const TSkinButton& element,
                             int button, std::function<void()> changed) override;
     QString buttonCaption(TClassDevice& device, int button) override;

@@ -5,6 +5,7 @@
 #include "DataFolders.h"
 #include "DeviceInfoText.h"
 #include "DeviceManager.h"
+#include "EmptyStatePage.h"
 #include "FirmwareUpdateHook.h"
 #include "MacroStore.h"
 #include "ShellAssignmentDialogs.h"
@@ -37,6 +38,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cstdio>
+#include <utility>
+
 Q_LOGGING_CATEGORY(shellLog, "kovrant.shell", QtWarningMsg)
 
 namespace kovrant {
@@ -60,12 +64,13 @@ const char* const StoredFiles[] = {"Config_Main.ini", "lightSyncData.bin", "cust
 } // namespace
 
 TForm1::TForm1(const StartupOptions& options, std::unique_ptr<platform::HidController> controller,
-               std::vector<DeviceConstructor> models)
+               std::vector<DeviceConstructor> models, TrayAvailability tray)
     : options_(options)
     , models_(std::move(models))
     , clock_(std::make_unique<SteadyClock>())
     , controller_(std::move(controller))
-    , updater_(std::make_unique<FirmwareUpdateHook>()) {
+    , updater_(std::make_unique<FirmwareUpdateHook>())
+    , trayAvailable_(tray ? tray() : QSystemTrayIcon::isSystemTrayAvailable()) {
     setWindowTitle(QString());
     setWindowFlag(Qt::FramelessWindowHint);
 
@@ -101,6 +106,11 @@ bool TForm1::InitializeInstance() {
         return false;
     }
     options_.destroyDelete = false; // only ever passed on to a running instance
+    if (options_.hide && !hasTray()) {
+        // A window hidden without a tray could never be brought back.
+        std::fputs("kovrant: this desktop has no system tray; \"Hide\" is ignored\n", stderr);
+        options_.hide = false;
+    }
     QApplication::setApplicationDisplayName(QLatin1String(ApplicationTitle));
 
     lightSync_ =
@@ -175,10 +185,15 @@ void TForm1::HandleInstanceMessage(const InstanceMessage& message) {
         (message.wParam == InstanceMessage::CloseWord ||
          message.wParam == InstanceMessage::DeleteWord)) {
         deleteAtExit_ = message.wParam == InstanceMessage::DeleteWord;
+        closeWithoutAsking_ = true; // nobody is there to answer
         ExitClick();
     } else if (message.message == InstanceMessage::Show &&
                message.wParam == InstanceMessage::CloseWord && constructed_ && devices_->Ready) {
-        devices_->ShowMainWindow(true, false);
+        // Without a tray the window is the program: it comes up even with no device.
+        if (hasTray())
+            devices_->ShowMainWindow(true, false);
+        else
+            showWindow();
     }
 }
 
@@ -255,6 +270,9 @@ void TForm1::FinishStartup() {
     devices_->Ready = true;
     controller_->enumerate();
     devices_->HidCtrlDeviceChange(true);
+    refreshEmptyState();
+    if (!hasTray())
+        showWindow();
     checkUpdateAction_->setEnabled(true);
     qCInfo(shellLog) << "started";
 }
@@ -287,10 +305,18 @@ void TForm1::RefreshControlsMessage(uint16_t wParam, uint32_t lParam) {
 }
 
 bool TForm1::hasTray() const {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    return trayAvailable_;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    const bool ask = !std::exchange(closeWithoutAsking_, false);
+    if (ask && !confirmUnappliedChanges()) {
+        markedForExit_ = false;
+        event->ignore();
+        return;
+    }
+    if (!hasTray())
+        markedForExit_ = true; // nothing would be left to bring the window back
     if (!markedForExit_) {
         closeToTray();
         event->ignore();
@@ -353,8 +379,11 @@ void TForm1::hideWindow() {
         showMinimized();
 }
 
+// Without a tray the window stays when the last device leaves, and says it is empty.
 void TForm1::closeToTray() {
-    if (isVisible())
+    if (!hasTray())
+        refreshEmptyState();
+    else if (isVisible())
         hideWindow();
 }
 
@@ -363,7 +392,7 @@ void TForm1::setTrayState(bool on) {
         return;
     tray_->setIcon(on || unplugIcon_.isNull() ? normalIcon_ : unplugIcon_);
     configAction_->setEnabled(on);
-    if (!on)
+    if (!on && hasTray())
         hideWindow();
 }
 
@@ -439,6 +468,7 @@ void TForm1::devicesChanged(int listedKinds) {
     qCInfo(shellLog) << "listed kinds" << listedKinds;
     if (lightSyncPage_)
         lightSyncPage_->UpdateKindButtons(listedKinds, true);
+    refreshEmptyState();
 }
 
 void TForm1::setShellHook(bool on) {

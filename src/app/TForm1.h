@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QMenu;
@@ -26,6 +27,7 @@ class SystemSettings;
 struct InstanceMessage;
 } // namespace platform
 class DeviceManager;
+class EmptyStatePage;
 class FirmwareUpdateHook;
 class LanguageManager;
 class LightSyncPage;
@@ -53,9 +55,13 @@ public:
     static constexpr const char* InstanceCaption = "Vyr gaming software-KM Semaphore";
     static constexpr const char* ApplicationTitle = "Vyr Kestro App";
 
+    // Whether the desktop shows tray icons; tests answer for it.
+    using TrayAvailability = std::function<bool()>;
+
     // models: the device classes in table order; empty for the supported models.
+    // tray: empty for the desktop's own answer.
     TForm1(const StartupOptions& options, std::unique_ptr<platform::HidController> controller,
-           std::vector<DeviceConstructor> models = {});
+           std::vector<DeviceConstructor> models = {}, TrayAvailability tray = {});
     ~TForm1() override;
 
     // False when start-up ended the program (a second instance, or a fatal condition).
@@ -81,6 +87,8 @@ public:
     DeviceManager* Devices() const { return devices_.get(); }
     const LanguageManager& Language() const { return *language_; }
     const QString& SkinFolder() const { return skinFolder_; }
+    // The page shown while no device is listed.
+    EmptyStatePage* EmptyState() const { return emptyState_.get(); }
     // The controls device pages lay over their skins, owned by this window.
     ControlFactory& Controls() { return *controls_; }
 
@@ -122,9 +130,21 @@ private:
     void FormDestroy();
     void DeleteStoredData();
     bool hasTray() const;
+    // Asks, when a listed device holds edits not yet applied, whether to apply or discard
+    // them before they would be dropped; false when the user chose to stay.
+    bool confirmUnappliedChanges();
+    // Ok and Apply: commit light sync, apply every device, and say how it went.
+    void applyAll();
+    void showApplyStatus();
+    // Shows the empty state while no device is listed, and the device pages again after.
+    void refreshEmptyState();
+    bool showingEmptyState() const;
+    bool buildEmptyState();
 
     // TForm1Pages.cpp
     void applyMainSkinTexts();
+    // "SW: 1.2.3", or "DEMO-SW: 1.2.3" in demo mode.
+    QString softwareVersionText() const;
     void drawDeviceImage(TClassDevice& device);
     int shownPage() const;
     static int ownPageCount(TClassDevice& device);
@@ -166,6 +186,8 @@ private:
     QAction* exitAction_ = nullptr;
     std::unique_ptr<TSkin> mainSkin_;
     std::unique_ptr<LightSyncPage> lightSyncPage_;
+    std::unique_ptr<EmptyStatePage> emptyState_;
+    QTimer* statusTimer_ = nullptr;
     std::unique_ptr<ShellAssignmentDialogs> assignmentDialogs_; // the menu points at them
     std::unique_ptr<functions::AssignmentMenu> assignmentMenu_;
     std::unique_ptr<platform::SystemSettings> systemSettings_;
@@ -184,6 +206,9 @@ private:
     QIcon unplugIcon_;
     int busy_ = 0;
     bool markedForExit_ = false;
+    // The next close drops unapplied edits without asking ("Cancel", a closing instance).
+    bool closeWithoutAsking_ = false;
+    bool trayAvailable_ = false;
     bool deleteAtExit_ = false;
     bool constructed_ = false;
     bool destroyed_ = false;

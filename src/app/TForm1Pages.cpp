@@ -67,7 +67,7 @@ bool TForm1::BuildMainWindow() {
     pagePos_ = pagePos->imageRect().toQRect();
     mainSkin_->SetVisible(QStringLiteral("Page Pos"), false);
 
-    if (!buildLightSyncPage())
+    if (!buildLightSyncPage() || !buildEmptyState())
         return false;
     for (int i = 0; i < devices_->deviceCount(); ++i) {
         QCoreApplication::processEvents();
@@ -112,7 +112,7 @@ void TForm1::applyMainSkinTexts() {
 
 void TForm1::RefreshDeviceInfo() {
     TClassDevice* current = devices_ ? devices_->currentDevice() : nullptr;
-    if (!mainSkin_ || !current)
+    if (!mainSkin_ || !current || showingEmptyState())
         return;
     int listed = 0;
     for (int i = 0; i < devices_->deviceCount(); ++i)
@@ -128,22 +128,26 @@ void TForm1::RefreshDeviceInfo() {
     current->GetModelName(model);
     mainSkin_->SetCaption(QStringLiteral("Device Select Popup"), model);
 
-    const QString sw = devices_->DemoMode ? QStringLiteral("DEMO-SW") : QStringLiteral("SW");
-    const QString version = QStringLiteral(KOVRANT_VERSION);
-    QString line = QStringLiteral("%1: %2   FW: %3").arg(sw, version, firmware);
+    QString line = softwareVersionText() + QStringLiteral("   FW: %1").arg(firmware);
     if (current->FirmwareSupported == 1 && current->HasHardwareError())
         line += QStringLiteral("   ") + language_->Text(RowHardwareError);
     else if (current->FirmwareSupported == 0)
         line += QStringLiteral("   ") + language_->Text(RowNeedsFirmware);
     mainSkin_->SetCaption(QStringLiteral("SW/FW Version"), line);
     mainSkin_->SetCaption(QStringLiteral("HW Version"), QStringLiteral("FW: %1").arg(firmware));
-    mainSkin_->SetCaption(QStringLiteral("SW Version"), QStringLiteral("%1: %2").arg(sw, version));
+    mainSkin_->SetCaption(QStringLiteral("SW Version"), softwareVersionText());
 
     mainSkin_->SetEnabled(QStringLiteral("Device Select Popup"), listed > 1);
     mainSkin_->SetVisible(QStringList{"Next Device Page", "Prev Device Page"}, listed > 1);
     mainSkin_->SetVisible(QStringLiteral("Update Tool"), updateCount_ > 0);
     drawDeviceImage(*current);
     mainSkin_->Refresh();
+}
+
+QString TForm1::softwareVersionText() const {
+    const bool demo = devices_ && devices_->DemoMode;
+    return QStringLiteral("%1: %2").arg(demo ? QStringLiteral("DEMO-SW") : QStringLiteral("SW"),
+                                        QStringLiteral(KOVRANT_VERSION));
 }
 
 // The picture goes into the page image under the element, so it survives every redraw.
@@ -169,7 +173,7 @@ int TForm1::ownPageCount(TClassDevice& device) {
 
 void TForm1::RebuildPageArea() {
     TClassDevice* current = devices_ ? devices_->currentDevice() : nullptr;
-    if (!mainSkin_ || !current)
+    if (!mainSkin_ || !current || showingEmptyState())
         return;
     const int own = ownPageCount(*current);
     pageCount_ = std::min(MaxTabs, own + (current->HasLightSyncPage() ? 1 : 0));
@@ -219,13 +223,20 @@ int TForm1::tabSlotPage(const QString& element) const {
 
 void TForm1::ShowDevicePage(int index) {
     TClassDevice* current = devices_ ? devices_->currentDevice() : nullptr;
-    if (!mainSkin_ || !current)
+    if (!mainSkin_ || !current || showingEmptyState())
         return;
     const int last = shownPage();
     if (index == -1)
         index = last;
     if (index < 0 || index >= MaxTabs)
         return;
+    // Another page reloads the profiles; the user may still want the edits on this one.
+    if (index != last && index <= ownPageCount(*current) && !confirmUnappliedChanges()) {
+        if (firstTabSlot_ + last < MaxTabs)
+            mainSkin_->SetChecked(TabSlots[firstTabSlot_ + last], true);
+        mainSkin_->Refresh();
+        return;
+    }
     current->ShowPage(index);
     if (firstTabSlot_ + index < MaxTabs)
         mainSkin_->SetChecked(TabSlots[firstTabSlot_ + index], true);
@@ -251,18 +262,20 @@ void TForm1::OnMainSkinClick(const QString& element) {
     if (element == QLatin1String("Min")) {
         showMinimized();
     } else if (element == QLatin1String("Ok") || element == QLatin1String("Apply")) {
-        commitLightSync();
-        for (int i = 0; i < devices_->deviceCount(); ++i)
-            devices_->device(i)->Apply(true);
-        devices_->SendTicks(-1);
+        applyAll();
         if (element == QLatin1String("Ok"))
             close();
-    } else if (element == QLatin1String("Exit") || element == QLatin1String("Cancel")) {
+    } else if (element == QLatin1String("Exit")) {
+        close();
+    } else if (element == QLatin1String("Cancel")) {
+        closeWithoutAsking_ = true; // Cancel means: drop the edits
         close();
     } else if (element == QLatin1String("Language")) {
         popUnder(element, languageMenu_);
     } else if (element == QLatin1String("Prev Device Page") ||
                element == QLatin1String("Next Device Page")) {
+        if (!confirmUnappliedChanges())
+            return;
         TClassDevice* former = devices_->currentDevice();
         if (element == QLatin1String("Prev Device Page"))
             devices_->SelectPreviousDevice();
@@ -324,8 +337,10 @@ void TForm1::fillDeviceMenu() {
         QAction* action = deviceMenu_->addAction(model);
         action->setCheckable(true);
         action->setChecked(i == devices_->CurrentDevice);
-        connect(action, &QAction::triggered, this,
-                [this, i] { devices_->SelectDevice(i, false, true); });
+        connect(action, &QAction::triggered, this, [this, i] {
+            if (i != devices_->CurrentDevice && confirmUnappliedChanges())
+                devices_->SelectDevice(i, false, true);
+        });
     }
 }
 
@@ -347,11 +362,16 @@ void TForm1::refreshProfileLabels() {
 void TForm1::createMainMenus() {
     deviceMenu_ = new QMenu(this);
     profileMenu_ = new QMenu(this);
+    profileMenu_->setObjectName(QStringLiteral("ProfileMenu"));
     for (int i = 0; i < TClassDevice::ProfileCount; ++i) {
         QAction* entry = profileMenu_->addAction(QString());
         entry->setCheckable(true);
-        connect(entry, &QAction::triggered, this,
-                [this, i] { devices_->SwitchDeviceProfile(i, -1); });
+        connect(entry, &QAction::triggered, this, [this, i] {
+            if (confirmUnappliedChanges())
+                devices_->SwitchDeviceProfile(i, -1);
+            else
+                refreshProfileLabels(); // the check mark goes back to the shown profile
+        });
     }
     languageMenu_ = new QMenu(this);
     for (const int index : language_->offeredLanguages()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProgramText.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -27,6 +29,8 @@ public:
 
     // Row of the active language table.
     virtual QString text(int row) const = 0;
+    // A text of the program's own table in the active language.
+    virtual QString ownText(ProgramText id) const = 0;
 
     // Opens the function menu at the element for a button of the device's shown profile.
     // After a choice that changed the button's assignment record, changed runs.

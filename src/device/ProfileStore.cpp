@@ -46,7 +46,8 @@ ProfileStore::ProfileStore(const ProfileFormat& format, QString configFolder,
     : format_(format)
     , folder_(std::move(configFolder))
     , defaults_(std::move(defaults))
-    , records_(format.recordSize * ProfileCount, 0) {
+    , records_(format.recordSize * ProfileCount, 0)
+    , saved_(records_) {
     if (!folder_.endsWith(QLatin1Char('/')))
         folder_ += QLatin1Char('/');
 }
@@ -92,21 +93,45 @@ bool ProfileStore::forProfiles(int profile, Fn&& fn) {
 bool ProfileStore::load(int profile) {
     return forProfiles(profile, [this](int p) {
         const auto bytes = storage::readExactly(profilePath(p), qint64(format_.recordSize));
-        if (bytes && isValidRecord(asSpan(*bytes))) {
+        const bool valid = bytes && isValidRecord(asSpan(*bytes));
+        if (valid) {
             std::memcpy(record(p).data(), bytes->constData(), format_.recordSize);
-            return true;
+        } else {
+            setDefaults(p);
+            save(p);
         }
-        setDefaults(p);
-        save(p);
-        return false;
+        markSaved(p);
+        return valid;
     });
 }
 
 bool ProfileStore::save(int profile) {
     return forProfiles(profile, [this](int p) {
         updateChecksum(p);
-        return storage::writeWhole(profilePath(p), asBytes(record(p)));
+        const bool written = storage::writeWhole(profilePath(p), asBytes(record(p)));
+        if (written)
+            markSaved(p);
+        return written;
     });
+}
+
+void ProfileStore::markSaved(int profile) {
+    const auto at = qsizetype(size_t(profile) * format_.recordSize);
+    std::copy(records_.begin() + at, records_.begin() + at + qsizetype(format_.recordSize),
+              saved_.begin() + at);
+}
+
+bool ProfileStore::hasUnsavedChanges(int profile) const {
+    if (profile >= ProfileCount)
+        return false;
+    const auto content = qsizetype(format_.recordSize - sizeof(uint16_t));
+    for (int p = profile < 0 ? 0 : profile; p < (profile < 0 ? ProfileCount : profile + 1); ++p) {
+        const auto at = qsizetype(size_t(p) * format_.recordSize);
+        if (!std::equal(records_.begin() + at, records_.begin() + at + content,
+                        saved_.begin() + at))
+            return true;
+    }
+    return false;
 }
 
 void ProfileStore::setDefaults(int profile) {

@@ -51,6 +51,9 @@ public:
     // Rebuilds the profile (all five for a negative index) from the model's defaults.
     void setDefaults(int profile = -1);
     void updateChecksum(int profile);
+    // Whether a record (all five for a negative index) differs from what was last loaded or
+    // saved; the checksum, stamped only on save, does not count.
+    bool hasUnsavedChanges(int profile = -1) const;
 
     bool isForeignProfilePath(const QString& path) const;
     // Export writes the record to path; import replaces the record from a valid file of
@@ -70,10 +73,13 @@ private:
     template <typename Fn>
     bool forProfiles(int profile, Fn&& fn);
 
+    void markSaved(int profile);
+
     const ProfileFormat& format_;
     QString folder_;
     DefaultBuilder defaults_;
     std::vector<uint8_t> records_;
+    std::vector<uint8_t> saved_; // the records as last loaded or saved
 };
 
 } // namespace kovrant

@@ -99,6 +99,12 @@ public:
     virtual void OnFirmwareReattach() {}
     virtual void OnMacroRecording(bool) {}
     virtual bool HasHardwareError() { return FirmwareSupported && HardwareError; }
+    // Whether the profiles hold edits made since they were last loaded or applied; the
+    // shell asks before a reload would drop them.
+    virtual bool HasUnappliedChanges() const { return false; }
+    // Whether the last write into the device's memory went through completely. A device
+    // that stops acknowledging leaves data unwritten without any transfer failing.
+    virtual bool LastWriteComplete() const { return true; }
     virtual void DeleteStoredData() = 0;
     virtual const char* DeviceImagePath() = 0;
     virtual int CategoryTextIndex() = 0;

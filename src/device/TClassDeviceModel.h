@@ -52,10 +52,8 @@ public:
 
     ProfileStore& profiles() { return profiles_; }
     const DeviceModelTraits& traits() const { return traits_; }
-    // Whether the last write into the device's memory went through completely. A device
-    // that stops acknowledging leaves data unwritten without any transfer failing, and
-    // Apply answers nothing.
-    bool LastWriteComplete() const { return lastWriteComplete_; }
+    bool HasUnappliedChanges() const override { return profiles_.hasUnsavedChanges(); }
+    bool LastWriteComplete() const override { return lastWriteComplete_; }
 
 protected:
     // The linked-program table mirrors the path field of every profile record.

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kWarningRow = 151;
 constexpr int kOkRow = 80;
+constexpr int kApplyRow = 81;
 constexpr int kCancelRow = 82;
 constexpr uint32_t kWhite = colorRef(255, 255, 255);
 constexpr uint32_t kRed = colorRef(255, 0, 0);
@@ -64,7 +65,8 @@ int TFormHint::ShowMessageBox(const QString& skinFile, const QString& message, c
     page_->Refresh(true);
 
     QTimer::singleShot(0, this, &TFormHint::shown);
-    const int result = exec() == Ok ? Ok : Cancel;
+    const int answer = exec();
+    const int result = answer == Ok || answer == Discard ? answer : Cancel;
     page_.reset();
     return result;
 }
@@ -84,8 +86,13 @@ void TFormHint::applyCaptions(const QString& message, const QString& title,
                            wrap);
     page_->SetCaptionStyle(QStringLiteral("Caption Message1"), message1, kCentred, messageStyle,
                            wrap);
+    const bool offersDiscard = page_->FindButton(QStringLiteral("BUTTON_DISCARD")) != nullptr;
     for (const char* ok : {"BUTTON_OK1", "BUTTON_OK"})
-        page_->SetCaptionStyle(QLatin1String(ok), language.Text(kOkRow), kCentred, buttonStyle);
+        page_->SetCaptionStyle(QLatin1String(ok), language.Text(offersDiscard ? kApplyRow : kOkRow),
+                               kCentred, buttonStyle);
+    if (offersDiscard)
+        page_->SetCaptionStyle(QStringLiteral("BUTTON_DISCARD"),
+                               language.OwnText(ProgramText::Discard), kCentred, buttonStyle);
     page_->SetCaptionStyle(QStringLiteral("BUTTON_CANCEL"), language.Text(kCancelRow), kCentred,
                            buttonStyle);
 }
@@ -95,6 +102,8 @@ void TFormHint::onButton(const TSkinButton* button) {
         return;
     if (isOk(button->name()))
         done(Ok);
+    else if (button->name() == QLatin1String("BUTTON_DISCARD"))
+        done(Discard);
     else if (isCancel(button->name()))
         done(Cancel);
 }

@@ -10,11 +10,12 @@
 namespace kovrant {
 
 // The skinned message box: a title and up to two lines of message, closed by OK, or by
-// OK or Cancel, whichever buttons the skin defines.
+// OK or Cancel, whichever buttons the skin defines. A skin with a discard button
+// ("skin_question.ini") asks whether to apply, discard, or stay: its OK reads "Apply".
 class TFormHint : public QDialog {
     Q_OBJECT
 public:
-    enum Result { Ok = 1, Cancel = 2 };
+    enum Result { Ok = 1, Cancel = 2, Discard = 3 };
 
     explicit TFormHint(DialogHost host);
     ~TFormHint() override;

@@ -58,6 +58,10 @@ QString LanguageManager::Text(int row) const {
     return table[row];
 }
 
+QString LanguageManager::OwnText(ProgramText id) const {
+    return active_ == kNone ? QString() : ownTexts_.text(active_, id);
+}
+
 QString LanguageManager::LanguageCode(bool defaultCode) const {
     return languageCode(defaultCode ? English : active_);
 }

@@ -3,6 +3,7 @@
 #include "DataFolders.h"
 #include "LanguageFonts.h"
 #include "LanguageTables.h"
+#include "ProgramTexts.h"
 #include "SystemLanguage.h"
 #include "storage/IniFile.h"
 
@@ -43,6 +44,8 @@ public:
     QFont menuFont(int language) const;
 
     QString Text(int row) const;
+    // A text of the program's own table in the active language.
+    QString OwnText(ProgramText id) const;
     QString LanguageCode(bool defaultCode) const;
     void SelectLanguage(int index);
     void ResolveLanguage();
@@ -59,6 +62,7 @@ private:
     static constexpr int kNone = -1;
 
     LanguageTables tables_;
+    ProgramTexts ownTexts_;
     LanguageFonts fonts_;
     storage::IniFile settings_;
     Language systemDefault_;

@@ -1,5 +1,7 @@
 #include "language/LanguageTables.h"
 
+#include "language/ProgramTexts.h"
+
 #include <QFile>
 #include <QRegularExpression>
 
@@ -189,17 +191,20 @@ TEST_F(LanguageTablesTest, TranslatedRowsDifferFromEnglishUnlessKeptWithAReason)
     }
 }
 
+// Every match of the pattern in the text, in order.
+std::string matches(const QRegularExpression& pattern, const QString& text) {
+    QStringList found;
+    for (const QRegularExpressionMatch& match : pattern.globalMatch(text))
+        found << match.captured();
+    return found.join(' ').toStdString();
+}
+
 // The program fills placeholders and joins texts to what follows them (a key name after
 // "Press "), so every row must keep the English row's placeholders in order and its
 // trailing blank, and must show something.
 TEST_F(LanguageTablesTest, RowsKeepTheEnglishPlaceholdersAndTrailingBlanks) {
     static const QRegularExpression placeholder(QStringLiteral("%[ds]"));
-    const auto placeholders = [](const QString& text) {
-        QStringList found;
-        for (const QRegularExpressionMatch& match : placeholder.globalMatch(text))
-            found << match.captured();
-        return found.join(' ').toStdString();
-    };
+    const auto placeholders = [](const QString& text) { return matches(placeholder, text); };
     const QStringList& english = rows(English);
     for (int language = 0; language < kLanguageCount; ++language) {
         if (language == English)
@@ -213,6 +218,26 @@ TEST_F(LanguageTablesTest, RowsKeepTheEnglishPlaceholdersAndTrailingBlanks) {
                 << where(language, row) << ": " << text.toStdString();
             EXPECT_EQ(text.endsWith(' '), english[row].endsWith(' '))
                 << where(language, row) << " trailing blank: \"" << text.toStdString() << "\"";
+        }
+    }
+}
+
+// The program's own texts: every language has each of them, names nothing unknown (a typo
+// would silently show English), and keeps the placeholders the program fills.
+TEST(ProgramTextsTest, EveryLanguageHasEveryTextWithItsPlaceholders) {
+    static const QRegularExpression placeholder(QStringLiteral("%\\d"));
+    const auto placeholders = [](const QString& text) { return matches(placeholder, text); };
+    const ProgramTexts texts;
+    for (int language = 0; language < kLanguageCount; ++language) {
+        const std::string code = languageCode(language).toStdString();
+        EXPECT_TRUE(texts.unknownNames(language).isEmpty())
+            << code << ": " << texts.unknownNames(language).join(" | ").toStdString();
+        for (size_t id = 0; id < size_t(ProgramText::Count); ++id) {
+            const auto text = ProgramText(id);
+            EXPECT_TRUE(texts.has(language, text)) << code << " lacks " << kProgramTextNames[id];
+            EXPECT_EQ(placeholders(texts.text(language, text)),
+                      placeholders(texts.text(English, text)))
+                << code << " " << kProgramTextNames[id];
         }
     }
 }

@@ -1,38 +1,69 @@
 #include "MainWindowFixture.h"
 
+#include "SimCatalog.h"
 #include "TSkin.h"
+#include "dialogs/TFormHint.h"
 #include "hid/HidController.h"
 #include "hid/simulated/SimulatedHidBackend.h"
 
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 namespace kovrant::test {
 
-MainWindowFixture::MainWindowFixture(std::vector<DeviceConstructor> models) {
-    qputenv("KOVRANT_CONFIG_DIR", (folder_.path() + "/config/").toLocal8Bit());
+MainWindowFixture::MainWindowFixture(std::vector<DeviceConstructor> models)
+    : MainWindowFixture(std::move(models), Options{}) {}
+
+MainWindowFixture::MainWindowFixture(std::vector<DeviceConstructor> models, Options options)
+    : configFolder_(folder_.path() + "/config/") {
+    qputenv("KOVRANT_CONFIG_DIR", configFolder_.toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", folder_.path().toLocal8Bit());
     qputenv("KOVRANT_SKIN_DIR", QByteArray(KOVRANT_GENERATED_SKINS "/"));
-    StartupOptions options;
-    options.demo = true;
-    options.hide = true;
-    auto controller = std::make_unique<platform::HidController>(
-        std::make_unique<platform::SimulatedHidBackend>());
-    window_ = std::make_unique<TForm1>(options, std::move(controller), std::move(models));
+    StartupOptions words;
+    words.demo = options.demo;
+    words.hide = true;
+    auto backend = std::make_unique<platform::SimulatedHidBackend>();
+    for (const char* model : options.plugged)
+        backend->addDevice(sim::createSimDevice(model));
+    auto controller = std::make_unique<platform::HidController>(std::move(backend));
+    window_ = std::make_unique<TForm1>(words, std::move(controller), std::move(models),
+                                       [tray = options.tray] { return tray; });
     if (window_->constructed()) {
         window_->FinishStartup();
-        window_->show();
+        if (options.show)
+            window_->show();
     }
 }
 
 MainWindowFixture::~MainWindowFixture() = default;
 
 void MainWindowFixture::click(const QString& element) {
-    const TSkinButton* button = skin().FindButton(element);
+    click(skin(), element);
+}
+
+void MainWindowFixture::click(TSkin& page, const QString& element) {
+    const TSkinButton* button = page.FindButton(element);
     if (!button)
         return;
     const SkinRect r = button->imageRect();
-    QTest::mouseClick(&skin(), Qt::LeftButton, {},
+    QTest::mouseClick(&page, Qt::LeftButton, {},
                       QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+}
+
+void MainWindowFixture::answerNextBox(const QString& button, Answered* answered) {
+    QTimer::singleShot(0, [button, answered] {
+        auto* box = qobject_cast<TFormHint*>(QApplication::activeModalWidget());
+        if (!box || !box->Page())
+            return;
+        if (answered) {
+            ++answered->boxes;
+            answered->title = box->Page()->FindButton("Caption Title")->caption();
+            answered->message = box->Page()->FindButton("Caption Message")->caption();
+            answered->offeredDiscard = box->Page()->FindButton("BUTTON_DISCARD") != nullptr;
+        }
+        click(*box->Page(), button);
+    });
 }
 
 bool MainWindowFixture::visible(const QString& element) {

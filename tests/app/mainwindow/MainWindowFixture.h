@@ -6,26 +6,50 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <vector>
 
 namespace kovrant::test {
 
-// The real main window, started in demo mode on an empty simulated bus with the given
-// device classes, its folders in a temporary directory and the generated skins.
+// The real main window with the given device classes, its folders in a temporary
+// directory and the generated skins: by default in demo mode on an empty simulated bus,
+// with a tray.
 class MainWindowFixture {
 public:
+    struct Options {
+        bool demo = true;
+        bool tray = true;
+        bool show = true; // as a test wants it, whatever start-up chose
+        // Emulators plugged in on the simulated bus before start ("RV31").
+        std::vector<const char*> plugged = {};
+    };
+
     explicit MainWindowFixture(std::vector<DeviceConstructor> models);
+    MainWindowFixture(std::vector<DeviceConstructor> models, Options options);
     ~MainWindowFixture();
 
     TForm1& window() { return *window_; }
+    const QString& configFolder() const { return configFolder_; }
     TSkin& skin() { return *window_->MainSkin(); }
     // A real click at the middle of the main skin's element.
     void click(const QString& element);
+    // A real click at the middle of an element of any skin page.
+    static void click(TSkin& page, const QString& element);
+    // Answers the next skinned message box with a click on its button; what it showed is
+    // kept for the test to look at.
+    struct Answered {
+        int boxes = 0;
+        QString title;
+        QString message;
+        bool offeredDiscard = false;
+    };
+    static void answerNextBox(const QString& button, Answered* answered = nullptr);
     bool visible(const QString& element);
     bool enabled(const QString& element);
     QString caption(const QString& element);
 
 private:
     QTemporaryDir folder_;
+    QString configFolder_;
     std::unique_ptr<TForm1> window_;
 };
 

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -146,17 +145,10 @@ TEST(MainWindowTest, ResetDefaultAsksBeforeResetting) {
     for (const auto& [answer, resets] :
          {std::pair{"BUTTON_CANCEL", 0}, std::pair{"BUTTON_OK", 1}}) {
         SCOPED_TRACE(answer);
-        QString title;
-        QTimer::singleShot(0, [&, button = QString::fromLatin1(answer)] {
-            auto* box = qobject_cast<TFormHint*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            title = box->Page()->FindButton("Caption Title")->caption();
-            const SkinRect r = box->Page()->FindButton(button)->imageRect();
-            QTest::mouseClick(box->Page(), Qt::LeftButton, {},
-                              QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-        });
+        MainWindowFixture::Answered box;
+        MainWindowFixture::answerNextBox(answer, &box);
         f.click("RESET DEFAULT");
-        EXPECT_EQ(title, "Reset To Factory Default Settings");
+        EXPECT_EQ(box.title, "Reset To Factory Default Settings");
         EXPECT_EQ(mouse.resets, resets);
     }
 }

@@ -69,18 +69,17 @@ void TClassDevice20XB3Pages::refreshDpiLevel(int j) {
     TSkin* page = SubPage(DpiSubPage);
     if (!page)
         return;
-    rv31::ProfileRecord rec = record();
+    const rv31::ProfileRecord rec = record();
     const uint8_t code = rec.settings().level(j).code();
     const rv31::DpiTable& table = dpiTable();
     const int dpi = rv31::dpiFromCode(code, table);
     page->SetSliderValue(numbered("DPI Level TrackBar", j + 1), dpi);
     const rv31::DpiTable* received = model_.ReceivedDpiTable();
+    // Showing a profile never changes it: a typed value that no longer matches its level
+    // shows the level's own value, and the record keeps what the user typed.
     int exact = rec.exactDpi(j);
-    if (exact < rv31::MinDpi || exact > rv31::MaxDpi ||
-        rv31::codeFromDpi(exact, received) != code) {
+    if (exact < rv31::MinDpi || exact > rv31::MaxDpi || rv31::codeFromDpi(exact, received) != code)
         exact = dpi;
-        rec.setExactDpi(j, exact);
-    }
     TCenterEdit* edit = DpiEdit(j);
     if (!edit)
         return;

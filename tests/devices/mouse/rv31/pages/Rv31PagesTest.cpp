@@ -75,6 +75,7 @@ public:
         : language_(language) {}
 
     QString text(int row) const override { return language_.Text(row); }
+    QString ownText(ProgramText id) const override { return language_.OwnText(id); }
     void showAssignmentMenu(TClassDevice&, TSkin&, const TSkinButton& element, int button,
                             std::function<void()> changed) override {
         menuLabels.push_back(element.name());

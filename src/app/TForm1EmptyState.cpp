@@ -1,0 +1,91 @@
+// The main window while no device is listed.
+
+#include "DeviceIdentities.h"
+#include "DeviceManager.h"
+#include "EmptyStatePage.h"
+#include "TClassDevice.h"
+#include "TForm1.h"
+#include "TSkin.h"
+#include "hid/HidController.h"
+#include "hid/HidDevice.h"
+#include "language/LanguageManager.h"
+
+namespace kovrant {
+
+namespace {
+
+// What belongs to a device and means nothing without one.
+const QStringList DeviceElements = {"Page1",
+                                    "Page2",
+                                    "Page3",
+                                    "Page4",
+                                    "Page5",
+                                    "Macro Group1",
+                                    "Macro Group2",
+                                    "Macro Group3",
+                                    "Profile Select",
+                                    "Profile Select1",
+                                    "Profile Management",
+                                    "Profile Management-1",
+                                    "Func Page Area",
+                                    "Device Image",
+                                    "Device Select Popup",
+                                    "Prev Device Page",
+                                    "Next Device Page",
+                                    "Status Caption"};
+const QStringList DeviceActions = {"Ok", "Apply", "RESET DEFAULT"};
+
+// A supported device is plugged in, but its node may not be opened (no udev rule yet).
+bool supportedDeviceLocked(const platform::HidController& controller) {
+    for (const platform::HidDevice* hid : controller.devices())
+        if (!hid->isAccessible() && findIdentity(hid->vendorId(), hid->productId()))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool TForm1::buildEmptyState() {
+    QStringList models;
+    for (int i = 0; i < devices_->deviceCount(); ++i) {
+        QString model;
+        devices_->device(i)->GetModelName(model);
+        if (!model.isEmpty() && !models.contains(model))
+            models << model;
+    }
+    emptyState_ = std::make_unique<EmptyStatePage>(*language_, models);
+    if (!emptyState_->Build(skinFolder_, this, pagePos_.x(), pagePos_.y()))
+        return false;
+    connect(language_.get(), &LanguageManager::languageChanged, this,
+            [this] { emptyState_->ApplyLanguage(); });
+    connect(language_.get(), &LanguageManager::fontChanged, this,
+            [this](const QString& family) { emptyState_->SetPageFont(family); });
+    return true;
+}
+
+bool TForm1::showingEmptyState() const {
+    return emptyState_ && emptyState_->IsShown();
+}
+
+void TForm1::refreshEmptyState() {
+    if (!emptyState_ || !mainSkin_ || !devices_ || !devices_->Ready)
+        return;
+    const bool empty = !devices_->AnyDeviceListed(true);
+    const bool wasEmpty = showingEmptyState();
+    emptyState_->Show(empty, empty && supportedDeviceLocked(*controller_));
+    mainSkin_->SetEnabled(DeviceActions, !empty);
+    if (empty) {
+        mainSkin_->SetVisible(DeviceElements, false);
+        for (const char* caption : {"Device Caption", "Device Caption1", "Page Caption"})
+            mainSkin_->SetCaption(QLatin1String(caption), QString());
+        mainSkin_->SetCaption(QStringLiteral("SW/FW Version"), softwareVersionText());
+        mainSkin_->Refresh();
+    } else if (wasEmpty) {
+        mainSkin_->SetVisible(QStringList{"Device Image", "Device Select Popup"}, true);
+        RebuildPageArea();
+        RefreshDeviceInfo();
+        ShowDevicePage(-1);
+    }
+}
+
+} // namespace kovrant
