@@ -50,7 +50,6 @@ class TSkin;
 class TForm1 : public QWidget, public ShellView {
     Q_OBJECT
 public:
-    static constexpr const char* InstanceCaption = "Vyr gaming software-KM Semaphore";
     static constexpr const char* ApplicationTitle = "Vyr Kestro App";
 
     // models: the device classes in table order; empty for the supported models.

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "SimCatalog.h"
 #include "TSkin.h"
 #include "hid/HidController.h"
 #include "hid/simulated/SimulatedHidBackend.h"
@@ -8,15 +9,18 @@
 
 namespace kovrant::test {
 
-MainWindowFixture::MainWindowFixture(std::vector<DeviceConstructor> models) {
+MainWindowFixture::MainWindowFixture(std::vector<DeviceConstructor> models,
+                                     const std::vector<std::string>& plugged) {
     qputenv("KOVRANT_CONFIG_DIR", (folder_.path() + "/config/").toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", folder_.path().toLocal8Bit());
     qputenv("KOVRANT_SKIN_DIR", QByteArray(KOVRANT_GENERATED_SKINS "/"));
     StartupOptions options;
-    options.demo = true;
+    options.demo = plugged.empty();
     options.hide = true;
-    auto controller = std::make_unique<platform::HidController>(
-        std::make_unique<platform::SimulatedHidBackend>());
+    auto bus = std::make_unique<platform::SimulatedHidBackend>();
+    for (const std::string& model : plugged)
+        bus->addDevice(sim::createSimDevice(model));
+    auto controller = std::make_unique<platform::HidController>(std::move(bus));
     window_ = std::make_unique<TForm1>(options, std::move(controller), std::move(models));
     if (window_->constructed()) {
         window_->FinishStartup();

@@ -6,14 +6,18 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace kovrant::test {
 
-// The real main window, started in demo mode on an empty simulated bus with the given
-// device classes, its folders in a temporary directory and the generated skins.
+// The real main window with the given device classes, its folders in a temporary directory
+// and the generated skins: in demo mode on an empty simulated bus, or, when emulators are
+// named ("RV31"), with those plugged in before start and demo mode off.
 class MainWindowFixture {
 public:
-    explicit MainWindowFixture(std::vector<DeviceConstructor> models);
+    explicit MainWindowFixture(std::vector<DeviceConstructor> models,
+                               const std::vector<std::string>& plugged = {});
     ~MainWindowFixture();
 
     TForm1& window() { return *window_; }
