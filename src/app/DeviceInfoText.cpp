@@ -1,6 +1,6 @@
 #include "DeviceInfoText.h"
 
-#include "DeviceNames.h"
+#include "DeviceTexts.h"
 #include "TClassDevice.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "DataFolders.h"
 #include "DeviceInfoText.h"
 #include "DeviceManager.h"
-#include "DeviceNames.h"
+#include "DeviceTexts.h"
 #include "FirmwareUpdateHook.h"
 #include "MacroStore.h"
 #include "ShellAssignmentDialogs.h"

@@ -3,7 +3,7 @@
 
 #include "DeviceInfoText.h"
 #include "DeviceManager.h"
-#include "DeviceNames.h"
+#include "DeviceTexts.h"
 #include "ShellLog.h"
 #include "SkinDefinition.h"
 #include "TClassDevice.h"

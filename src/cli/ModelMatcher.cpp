@@ -1,7 +1,7 @@
 #include "ModelMatcher.h"
 
 #include "DeviceFactory.h"
-#include "DeviceNames.h"
+#include "DeviceTexts.h"
 #include "TClassDevice.h"
 #include "hid/HidDevice.h"
 

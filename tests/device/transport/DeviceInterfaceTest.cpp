@@ -1,7 +1,7 @@
 // What every device object answers without a device: its constants, its texts, and the
 // selections that only store an index.
 #include "DeviceFactory.h"
-#include "DeviceNames.h"
+#include "DeviceTexts.h"
 #include "FakeDeviceHost.h"
 #include "TClassDevice.h"
 #include "TClassDevice20XB3.h"

@@ -1,4 +1,4 @@
-#include "DeviceNames.h"
+#include "DeviceTexts.h"
 
 #include "DeviceIdentities.h"
 #include "TClassDevice.h"
