@@ -1,5 +1,6 @@
 #include "DeviceInfoText.h"
 
+#include "DeviceTexts.h"
 #include "TClassDevice.h"
 
 #include <algorithm>
@@ -11,9 +12,9 @@ QString firmwareText(TClassDevice& device, bool firmwareUpdateInProgress) {
         return QStringLiteral("(Virtual Device)");
     if (device.FirmwareVersion < 0)
         return QStringLiteral("---");
-    QString text = QString::number(device.FirmwareVersion, 16).toUpper();
+    QString text = firmwareVersionText(uint16_t(device.FirmwareVersion));
     if (device.HasSecondVersion() && device.SecondFirmwareVersion >= 0)
-        text += QLatin1Char('-') + QString::number(device.SecondFirmwareVersion, 16).toUpper();
+        text += QLatin1Char('-') + firmwareVersionText(uint16_t(device.SecondFirmwareVersion));
     return text;
 }
 

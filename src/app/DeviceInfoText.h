@@ -6,8 +6,8 @@ namespace kovrant {
 
 class TClassDevice;
 
-// The firmware text of a device's version line: "---" while unknown, the version in
-// hexadecimal digits (with the second version where the device has one), and
+// The firmware text of a device's version line: "---" while unknown, the version as the
+// user reads it everywhere (with the second version where the device has one), and
 // "(Virtual Device)" for a device that is not present while no firmware update runs.
 QString firmwareText(TClassDevice& device, bool firmwareUpdateInProgress);
 

@@ -5,6 +5,7 @@
 #include "DataFolders.h"
 #include "DeviceInfoText.h"
 #include "DeviceManager.h"
+#include "DeviceTexts.h"
 #include "EmptyStatePage.h"
 #include "FirmwareUpdateHook.h"
 #include "MacroStore.h"
@@ -71,6 +72,8 @@ TForm1::TForm1(const StartupOptions& options, std::unique_ptr<platform::HidContr
     , controller_(std::move(controller))
     , updater_(std::make_unique<FirmwareUpdateHook>())
     , trayAvailable_(tray ? tray() : QSystemTrayIcon::isSystemTrayAvailable()) {
+    // Tests and scripts find the window by this name or by its WM_CLASS, never by caption.
+    setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QString());
     setWindowFlag(Qt::FramelessWindowHint);
 
@@ -150,7 +153,9 @@ bool TForm1::InitializeInstance() {
         showPlainMessage(QStringLiteral("Application Init Fail!!"));
         return false;
     }
-    setWindowTitle(QLatin1String(InstanceCaption));
+    // A second instance finds this one through the instance socket, so the caption is free
+    // to be the title the user reads.
+    setWindowTitle(QLatin1String(ApplicationTitle));
     channel_ = std::make_unique<platform::InstanceChannel>(runtime);
     connect(channel_.get(), &platform::InstanceChannel::messageReceived, this,
             &TForm1::HandleInstanceMessage);
@@ -460,10 +465,8 @@ void TForm1::devicesChanged(int listedKinds) {
         TClassDevice& device = *devices_->device(i);
         if (!device.IsListed(true))
             continue;
-        QString model;
-        device.GetModelName(model);
-        qCInfo(shellLog).noquote()
-            << "listed" << i << model << firmwareText(device, devices_->firmwareUpdateInProgress());
+        qCInfo(shellLog).noquote() << "listed" << i << deviceListName(device)
+                                   << firmwareText(device, devices_->firmwareUpdateInProgress());
     }
     qCInfo(shellLog) << "listed kinds" << listedKinds;
     if (lightSyncPage_)

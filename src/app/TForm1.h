@@ -52,7 +52,6 @@ class TSkin;
 class TForm1 : public QWidget, public ShellView {
     Q_OBJECT
 public:
-    static constexpr const char* InstanceCaption = "Vyr gaming software-KM Semaphore";
     static constexpr const char* ApplicationTitle = "Vyr Kestro App";
 
     // Whether the desktop shows tray icons; tests answer for it.

@@ -3,6 +3,7 @@
 
 #include "DeviceInfoText.h"
 #include "DeviceManager.h"
+#include "DeviceTexts.h"
 #include "ShellLog.h"
 #include "SkinDefinition.h"
 #include "TClassDevice.h"
@@ -330,8 +331,7 @@ void TForm1::fillDeviceMenu() {
         TClassDevice& device = *devices_->device(i);
         if (!device.IsListed(true))
             continue;
-        QString model;
-        device.GetModelName(model);
+        QString model = deviceListName(device);
         if (model.isEmpty())
             model = QStringLiteral("Device...%1").arg(i + 1);
         QAction* action = deviceMenu_->addAction(model);

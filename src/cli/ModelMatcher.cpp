@@ -1,7 +1,7 @@
 #include "ModelMatcher.h"
 
 #include "DeviceFactory.h"
-#include "DeviceIdentities.h"
+#include "DeviceTexts.h"
 #include "TClassDevice.h"
 #include "hid/HidDevice.h"
 
@@ -19,14 +19,7 @@ QString ModelMatcher::modelOf(platform::HidDevice& hid) {
     for (const auto& device : devices_) {
         if (!device->Accepts(hid))
             continue;
-        // The identity table tells the RV84 variants apart; their classes share a name.
-        const UsbIdentity* identity =
-            findIdentity(uint16_t(device->VendorId), uint16_t(device->ProductId));
-        QString name;
-        if (identity)
-            name = QString::fromLatin1(identity->model);
-        else
-            device->GetModelName(name);
+        const QString name = deviceListName(*device);
         const bool normalMode =
             hid.vendorId() == device->VendorId && hid.productId() == device->ProductId;
         return normalMode ? name : name + QStringLiteral(" (bootloader)");

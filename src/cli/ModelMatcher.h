@@ -25,7 +25,7 @@ public:
     ModelMatcher(const ModelMatcher&) = delete;
     ModelMatcher& operator=(const ModelMatcher&) = delete;
 
-    // The model's name in the identity table ("RV84-1"), followed by " (bootloader)" for
+    // The model's name as device lists show it ("RV84-1"), followed by " (bootloader)" for
     // a device found in its bootloader; "-" when no class takes the interface.
     QString modelOf(platform::HidDevice& hid);
 

@@ -59,7 +59,7 @@ std::vector<RunTimeCaption> runTimeCaptions() {
         {"skin_main.ini", "Page Caption", each({88, 89, 91})},
         {"skin_main.ini", "Device Caption", each(kCategories)},
         {"skin_main.ini", "Device Caption1", each(kCategories)},
-        {"skin_main.ini", "SW/FW Version", each({328, 352}), "SW: 0.1.0   FW: 200   %1"},
+        {"skin_main.ini", "SW/FW Version", each({328, 352}), "SW: 0.1.0   FW: 2.00   %1"},
         // Effect drop-downs show the chosen effect.
         {"skin_main_synchronize.ini", "Light Effect Select", each({101, 105})},
         {"RV31/skin_lighting.ini", "Light Effect Select", each({101, 103, 105, 107})},

@@ -8,6 +8,11 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -15,9 +20,10 @@ constexpr int StartTimeoutMs = 15000;
 
 class Kovrant {
 public:
-    Kovrant(const QString& runtime, const QString& config, const QStringList& words) {
+    Kovrant(const QString& runtime, const QString& config, const QStringList& words,
+            const QString& platform = QStringLiteral("offscreen")) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         env.insert(QStringLiteral("KOVRANT_CONFIG_DIR"), config);
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kovrant.shell.info=true"));
@@ -66,12 +72,70 @@ private:
 class KovrantInstance : public ::testing::Test {
 protected:
     Kovrant start(const QStringList& words) { return {runtime(), config(), words}; }
+    Kovrant startOnX(const QStringList& words) {
+        return {runtime(), config(), words, QStringLiteral("xcb")};
+    }
     QString runtime() const { return dir_.filePath(QStringLiteral("run")); }
     QString config() const { return dir_.filePath(QStringLiteral("config")); }
     void SetUp() override { QDir().mkpath(runtime()); }
 
 private:
     QTemporaryDir dir_;
+};
+
+// The X server's view of the windows of one WM_CLASS, as a script or a window manager
+// finds them: their titles, nested windows included (a reparenting manager frames them).
+class XWindows {
+public:
+    XWindows()
+        : connection_(xcb_connect(nullptr, nullptr)) {}
+    ~XWindows() { xcb_disconnect(connection_); }
+    bool connected() const { return !xcb_connection_has_error(connection_); }
+
+    QStringList titlesOfClass(const QByteArray& wmClass) {
+        QStringList titles;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        collect(root, wmClass, titles);
+        return titles;
+    }
+
+private:
+    QByteArray property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
+        const std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
+            xcb_get_property_reply(connection_,
+                                   xcb_get_property(connection_, 0, window, name, type, 0, 1024),
+                                   nullptr),
+            &free);
+        if (!reply)
+            return {};
+        return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                          xcb_get_property_value_length(reply.get()));
+    }
+    xcb_atom_t atom(const char* name) {
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
+            xcb_intern_atom_reply(connection_,
+                                  xcb_intern_atom(connection_, 0, uint16_t(strlen(name)), name),
+                                  nullptr),
+            &free);
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+    void collect(xcb_window_t window, const QByteArray& wmClass, QStringList& titles) {
+        // WM_CLASS holds the instance and the class name, each ended by a zero.
+        const QList<QByteArray> names =
+            property(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING).split('\0');
+        if (names.size() >= 2 && names[1] == wmClass)
+            titles << QString::fromUtf8(
+                property(window, atom("_NET_WM_NAME"), atom("UTF8_STRING")));
+        const std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> tree(
+            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr), &free);
+        if (!tree)
+            return;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
+            collect(children[i], wmClass, titles);
+    }
+
+    xcb_connection_t* connection_;
 };
 
 } // namespace
@@ -84,8 +148,8 @@ TEST_F(KovrantInstance, DemoListsEveryModelInTableOrderAndShowsTheWindow) {
         QStringLiteral("kovrant.shell: listed 1 RV53 (Virtual Device)"),
         QStringLiteral("kovrant.shell: listed 2 RV62 (Virtual Device)"),
         QStringLiteral("kovrant.shell: listed 3 RV84 (Virtual Device)"),
-        QStringLiteral("kovrant.shell: listed 4 RV84 (Virtual Device)"),
-        QStringLiteral("kovrant.shell: listed 5 RV84 (Virtual Device)"),
+        QStringLiteral("kovrant.shell: listed 4 RV84-1 (Virtual Device)"),
+        QStringLiteral("kovrant.shell: listed 5 RV84-2 (Virtual Device)"),
         QStringLiteral("kovrant.shell: listed 6 RV97 (Virtual Device)"),
         QStringLiteral("kovrant.shell: listed 7 Zaro Monitor (Virtual Device)"),
     };
@@ -128,4 +192,24 @@ TEST_F(KovrantInstance, DestroyWithDeleteEndsTheRunningInstanceAndItsStoredData)
     EXPECT_TRUE(destroy.log().contains(QStringLiteral("running instance closed")));
     EXPECT_TRUE(first.waitForExit());
     EXPECT_FALSE(QDir(config()).exists()) << QDir(config()).entryList().join(u' ').toStdString();
+}
+
+// A second instance finds the first through its socket, so nothing looks for the window by
+// caption: it carries the application title, and scripts find it by its WM_CLASS.
+TEST_F(KovrantInstance, TheWindowIsFoundByItsClassAndCarriesTheApplicationTitle) {
+    if (!qEnvironmentVariableIsSet("DISPLAY"))
+        GTEST_SKIP() << "DISPLAY is not set; run under xvfb-run to see the X window";
+    XWindows x;
+    ASSERT_TRUE(x.connected());
+    Kovrant demo = startOnX({QStringLiteral("Demo")});
+    ASSERT_TRUE(demo.waitFor(QStringLiteral("window shown"))) << demo.log().toStdString();
+    QStringList titles;
+    QElapsedTimer timer;
+    timer.start();
+    while (!titles.contains(QStringLiteral("Vyr Kestro App")) && timer.elapsed() < StartTimeoutMs) {
+        QThread::msleep(50);
+        titles = x.titlesOfClass("kovrant");
+    }
+    EXPECT_TRUE(titles.contains(QStringLiteral("Vyr Kestro App")))
+        << titles.join(u'|').toStdString();
 }

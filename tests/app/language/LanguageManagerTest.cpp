@@ -90,7 +90,7 @@ TEST_F(LanguageManagerTest, SelectingALanguageAppliesAndStoresIt) {
     manager->SelectLanguage(German);
 
     EXPECT_EQ(manager->LanguageCode(false), "DE");
-    EXPECT_EQ(manager->Text(1), "Deutsche");
+    EXPECT_EQ(manager->Text(1), "Deutsch");
     EXPECT_EQ(languageChanges_, 1);
     EXPECT_EQ(storedLanguage(), German);
 }

@@ -30,17 +30,17 @@ const TableHead kHeads[] = {
     {Spanish, "ES", "Español", "Exo 2 Semi Bold", "Exo 2 Semi Bold"},
     {SpanishUS, "ES-US", "Spanish(US)", "Arial", "Arial"},
     {Italian, "IT", "italiano", "Exo 2 Semi Bold", "Exo 2 Semi Bold"},
-    {German, "DE", "Deutsche", "Exo 2 Semi Bold", "Exo 2 Semi Bold"},
+    {German, "DE", "Deutsch", "Exo 2 Semi Bold", "Exo 2 Semi Bold"},
     {Japanese, "JP", "日本語", "ＭＳ Ｐゴシック", "MS PGothic"},
     {ChS, "ZH-CN", "中文(简体)", "微軟正黑體", "Microsoft JhengHei"},
     {ChT, "ZH-TW", "中文(繁體)", "微軟正黑體", "Microsoft JhengHei"},
     {Korean, "KO", "한국어", "맑은 고딕", "Malgun Gothic"},
-    {Russia, "RU", "Россия", "Exo 2 Semi Bold", "Exo 2 Semi Bold"},
+    {Russia, "RU", "Русский", "Exo 2 Semi Bold", "Exo 2 Semi Bold"},
     {Malay, "MA", "Melayu", "Exo 2 Semi Bold", "Exo 2 Semi Bold"},
     {Thai, "TH", "ไทย", "Arial Unicode MS", "Arial Unicode MS"},
-    {Vietnamese, "VI", "Tiếng việt", "Exo 2 Semi Bold", "Exo 2 Semi Bold"},
+    {Vietnamese, "VI", "Tiếng Việt", "Exo 2 Semi Bold", "Exo 2 Semi Bold"},
     {Brazilian, "PT-BR", "Português (BR)", "Exo 2 Semi Bold", "Exo 2 Semi Bold"},
-    {Turkey, "TR", "Türk", "Exo 2 Semi Bold", "Exo 2 Semi Bold"},
+    {Turkey, "TR", "Türkçe", "Exo 2 Semi Bold", "Exo 2 Semi Bold"},
     {EngUk, "EN-UK", "English(UK)", "Exo 2 Semi Bold", "Exo 2 Semi Bold"},
 };
 
@@ -144,7 +144,7 @@ TEST_F(LanguageTablesTest, NoRowHoldsALineBreak) {
 TEST_F(LanguageTablesTest, EnglishTextsKeepQuotesAndTrailingBlanks) {
     const QStringList& english = rows(English);
     EXPECT_EQ(english[5], "Control Panel");
-    EXPECT_EQ(english[99], "1Page(Scrolls a  Full Page)");
+    EXPECT_EQ(english[99], "1 Page (Scrolls a Full Page)");
     EXPECT_EQ(english[195], "Reset \"Zoning LED Settings\"");
     EXPECT_EQ(english[359], "Release the left mouse button after the adjustment is complete.");
 
@@ -238,6 +238,23 @@ TEST(ProgramTextsTest, EveryLanguageHasEveryTextWithItsPlaceholders) {
             EXPECT_EQ(placeholders(texts.text(language, text)),
                       placeholders(texts.text(English, text)))
                 << code << " " << kProgramTextNames[id];
+        }
+    }
+}
+
+// The program runs on Linux desktops: no text may send the user to a key, a setting, a file
+// type or a path that only another operating system has. The patterns are written so they
+// also catch the name inside translations ("Windowsキー", "WIN-Taste", "(*.EXE)").
+TEST_F(LanguageTablesTest, NoRowNamesThingsOfAnotherOperatingSystem) {
+    static const QRegularExpression foreign(
+        QStringLiteral("Windows|(?<![A-Za-z])WIN(?![A-Za-z])|\\.exe\\b|\\\\|My Computer|registry|"
+                       "Run as administrator"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (int language = 0; language < kLanguageCount; ++language) {
+        for (int row = kFirstText; row < LanguageTables::kRowCount; ++row) {
+            const QString& text = rows(language)[row];
+            EXPECT_FALSE(foreign.match(text).hasMatch())
+                << where(language, row) << ": \"" << text.toStdString() << "\"";
         }
     }
 }

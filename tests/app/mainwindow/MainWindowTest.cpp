@@ -4,15 +4,18 @@
 #include "TClassDevice20XB3.h"
 #include "TClassDeviceModel.h"
 #include "TClassDeviceQIR4H2091.h"
+#include "TClassDeviceTVR.h"
 #include "TSkin.h"
 #include "dialogs/TFormHint.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 namespace kovrant {
@@ -112,6 +115,55 @@ TEST(MainWindowTest, NavigationAppearsOnlyWithMoreThanOneDevice) {
     EXPECT_EQ(two.window().Devices()->CurrentDevice, 1);
     EXPECT_EQ(two.caption("Device Select Popup"), "Zaro Monitor");
     EXPECT_EQ(visibleTabs(two), QStringList{"Page2"});
+}
+
+// Scripts and tests find the window by its object name, never by caption, so the caption
+// is the title the user reads.
+TEST(MainWindowTest, TheWindowIsFoundByObjectNameAndCarriesTheApplicationTitle) {
+    MainWindowFixture f({make<TClassDevice20XB3>()});
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto found = std::ranges::find_if(
+        windows, [](const QWidget* window) { return window->objectName() == "TForm1"; });
+    ASSERT_NE(found, windows.end());
+    EXPECT_EQ(*found, &f.window());
+    EXPECT_EQ((*found)->windowTitle(), "Vyr Kestro App");
+}
+
+// The three RV84 classes answer one model name, which heads the page; only the device
+// list adds what tells them apart.
+TEST(MainWindowTest, TheDeviceListTellsTheRv84FamilyApart) {
+    MainWindowFixture f(
+        {make<TClassDeviceTVR>(), make<TClassDeviceTVR_1>(), make<TClassDeviceTVR_2>()});
+    QStringList listed;
+    QTimer::singleShot(0, [&listed] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* entry : menu->actions())
+            listed << entry->text();
+        menu->actions().last()->trigger();
+        menu->close();
+    });
+    f.click("Device Select Popup");
+    QTest::qWait(0);
+    EXPECT_EQ(listed, (QStringList{"RV84", "RV84-1", "RV84-2"}));
+    EXPECT_EQ(f.window().Devices()->CurrentDevice, 2);
+    EXPECT_EQ(f.caption("Device Select Popup"), "RV84");
+}
+
+// The version line reads a device's firmware in the form its firmware files and the update
+// texts use, so one version never reads two ways.
+TEST(MainWindowTest, TheVersionLineReadsThePluggedFirmwareAsItsFilesDo) {
+    MainWindowFixture f({make<TClassDevice20XB3>()},
+                        {.demo = false, .plugged = {"RV31"}}); // the emulator is at 0x0210
+    TClassDevice& mouse = *f.window().Devices()->currentDevice();
+    ASSERT_TRUE(QTest::qWaitFor([&mouse] { return mouse.IsPresent(); }));
+    int fileVersion = -1;
+    ASSERT_TRUE(mouse.ParseFirmwareFileName(
+        QStringLiteral("Velqo-20XB3-LT3317C-ABCDEF-V2.10-0210-5A3C.hex"), &fileVersion, nullptr));
+    ASSERT_EQ(fileVersion, mouse.FirmwareVersion);
+    EXPECT_TRUE(f.caption("SW/FW Version").startsWith("SW: "));
+    EXPECT_TRUE(f.caption("SW/FW Version").endsWith("   FW: 2.10"));
+    EXPECT_EQ(f.caption("HW Version"), "FW: 2.10");
 }
 
 TEST(MainWindowTest, TheVersionLineNamesTheDemoAndTheVirtualDevice) {

@@ -1,6 +1,7 @@
 // What every device object answers without a device: its constants, its texts, and the
 // selections that only store an index.
 #include "DeviceFactory.h"
+#include "DeviceTexts.h"
 #include "FakeDeviceHost.h"
 #include "TClassDevice.h"
 #include "TClassDevice20XB3.h"
@@ -65,6 +66,17 @@ TEST_F(DeviceInterface, FirmwareFileNameGivesVersionAndChecksum) {
     }
     EXPECT_TRUE(rv31.ParseFirmwareFileName(
         QStringLiteral("Velqo-20XB3-LT3317C-A-V1.02-0213-5A3C.hex"), nullptr, nullptr));
+}
+
+// The version line and the firmware texts read a version in this one form: the file
+// names' four digits with the highest left out when 0 and a point before the last two.
+TEST(FirmwareVersionText, HexGroupsWithAPointBeforeTheLastTwo) {
+    const std::pair<uint16_t, const char*> cases[] = {
+        {0x0102, "1.02"}, {0x1234, "12.34"}, {0x0210, "2.10"},  {0x0009, "0.09"},
+        {0x0000, "0.00"}, {0x0A0B, "A.0B"},  {0xFFFF, "FF.FF"},
+    };
+    for (const auto& [version, text] : cases)
+        EXPECT_EQ(firmwareVersionText(version), QLatin1String(text)) << std::hex << version;
 }
 
 TEST_F(DeviceInterface, BasePageTableRows) {
@@ -337,6 +349,8 @@ TEST(SuppliedClasses, AnswerTheirConstantsInTableOrder) {
         QString name;
         device->GetModelName(name);
         EXPECT_EQ(name, QString::fromUtf16(c.modelName));
+        // The RV84 family shares its model name; lists tell the members apart.
+        EXPECT_EQ(deviceListName(*device), QString::fromLatin1(c.label));
         expectText(device->DeviceImagePath(), c.image, "DeviceImagePath");
         expectText(device->ProfileFileExtension(), c.profileExtension, "ProfileFileExtension");
         expectText(device->ProfileFileTitle(), c.profileTitle, "ProfileFileTitle");
