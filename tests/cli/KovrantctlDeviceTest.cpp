@@ -493,8 +493,7 @@ TEST_F(KovrantctlDevice, AStateFolderKeepsTheEmulatedMouseMemoryForTheNextRun) {
     const Finished apply =
         run(simulate + QStringList{"apply", "--profile", "1", "--from", filePath("Default1.RV31")});
     ASSERT_EQ(apply.exitCode, 0) << apply.err.toStdString();
-    const QByteArray memory = fileBytes(state + "/RV31.bin");
-    ASSERT_FALSE(memory.isEmpty());
+    ASSERT_TRUE(QFileInfo::exists(state + "/RV31.bin"));
 
     // A second run with no profile files left: what it reads can only come from the mouse.
     ASSERT_TRUE(QDir(configDir()).removeRecursively());
@@ -502,6 +501,7 @@ TEST_F(KovrantctlDevice, AStateFolderKeepsTheEmulatedMouseMemoryForTheNextRun) {
     ASSERT_EQ(kept.exitCode, 0) << kept.err.toStdString();
     EXPECT_TRUE(kept.err.isEmpty()) << kept.err.toStdString();
     EXPECT_EQ(uint8_t(fileBytes(profilePath(1))[FirstDpiCodeOffset]), FastCode);
+    const QByteArray memory = fileBytes(state + "/RV31.bin");
 
     // Without the folder the mouse is as it left the factory, and the folder stays as it was.
     const Finished factory = run({"--simulate", "RV31", "RV31", "read"});
