@@ -52,7 +52,7 @@ const char* const Usage =
     "                           name with -BOOT (RV31-BOOT) plugs that\n"
     "                           model in its bootloader\n"
     "  --sim-state DIR          emulated devices keep their memory in DIR\n"
-    "                           (MODEL.bin, created on the first write), so\n"
+    "                           (MODEL.bin, written at every change), so\n"
     "                           a later run finds what this one wrote\n"
     "  --sim-fault LIST         emulated devices misbehave: unanswered,\n"
     "                           unanswered=CODE (one command), get=ID,\n"
