@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Kovrant, builds it, and runs it or its tests.
-#   scripts/dev.sh run    build and start kovrant on emulated devices
+#   scripts/dev.sh run    build and start kovrant on emulated devices, whose memory
+#                         stays in the user's state folder from one run to the next
 #   scripts/dev.sh test   build and run every test
 set -euo pipefail
 
@@ -34,7 +35,8 @@ install_packages
 build
 case "$mode" in
 run)
-    "$build/src/app/kovrant" --simulate all
+    "$build/src/app/kovrant" --simulate all \
+        --sim-state "${XDG_STATE_HOME:-$HOME/.local/state}/kovrant/sim"
     ;;
 test)
     cd "$build"

@@ -36,6 +36,7 @@ int SimDevice::getFeature(std::span<uint8_t> report) {
 
 int SimDevice::setFeature(std::span<const uint8_t> report) {
     int result = -1;
+    bool moved = false;
     {
         std::lock_guard lock(mutex_);
         if (pluggedIn_ && !report.empty()) {
@@ -44,13 +45,16 @@ int SimDevice::setFeature(std::span<const uint8_t> report) {
                 !contains(faults_.failingSetFeatures, report[0]))
                 result = onSetFeature(report);
         }
+        moved = result >= 0 && memoryMoved();
     }
     notifyInput();
+    notifyMemory(moved);
     return result;
 }
 
 int SimDevice::writeOutput(std::span<const uint8_t> report) {
     int result = -1;
+    bool moved = false;
     {
         std::lock_guard lock(mutex_);
         if (pluggedIn_ && !report.empty()) {
@@ -60,8 +64,10 @@ int SimDevice::writeOutput(std::span<const uint8_t> report) {
             if (result >= 0 && faults_.outputBytesWritten)
                 result = *faults_.outputBytesWritten;
         }
+        moved = result >= 0 && memoryMoved();
     }
     notifyInput();
+    notifyMemory(moved);
     return result;
 }
 
@@ -171,6 +177,48 @@ std::vector<SimTransfer> SimDevice::transfers() const {
 void SimDevice::log(SimTransferKind kind, std::span<const uint8_t> bytes) {
     if (recording_)
         transfers_.push_back({kind, {bytes.begin(), bytes.end()}, tickSource_ ? tickSource_() : 0});
+}
+
+std::vector<uint8_t> SimDevice::memoryImage() const {
+    std::lock_guard lock(mutex_);
+    return onMemoryImage();
+}
+
+bool SimDevice::restoreMemory(std::span<const uint8_t> image) {
+    std::lock_guard lock(mutex_);
+    if (!onRestoreMemory(image))
+        return false;
+    if (memoryListener_)
+        knownMemory_ = onMemoryImage();
+    return true;
+}
+
+void SimDevice::setMemoryListener(std::function<void()> listener) {
+    std::lock_guard lock(mutex_);
+    memoryListener_ = std::move(listener);
+    knownMemory_ = memoryListener_ ? onMemoryImage() : std::vector<uint8_t>{};
+}
+
+bool SimDevice::memoryMoved() {
+    if (!memoryListener_)
+        return false;
+    std::vector<uint8_t> image = onMemoryImage();
+    if (image == knownMemory_)
+        return false;
+    knownMemory_ = std::move(image);
+    return true;
+}
+
+void SimDevice::notifyMemory(bool moved) {
+    if (!moved)
+        return;
+    std::function<void()> listener;
+    {
+        std::lock_guard lock(mutex_);
+        listener = memoryListener_;
+    }
+    if (listener)
+        listener();
 }
 
 void SimDevice::notifyInput() {

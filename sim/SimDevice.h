@@ -78,10 +78,24 @@ public:
     // The requests kept, in arrival order.
     std::vector<SimTransfer> transfers() const;
 
+    // The memory the firmware keeps while unpowered, as one image: what a state file holds
+    // across program runs. Empty for a firmware that keeps nothing.
+    std::vector<uint8_t> memoryImage() const;
+    // Powers the device up with an image memoryImage() gave; false, memory untouched, when
+    // the firmware keeps nothing or the image is not the size it keeps.
+    bool restoreMemory(std::span<const uint8_t> image);
+    // Called, without the device lock, after each host request that changed the memory
+    // image; an empty function stops the calls.
+    void setMemoryListener(std::function<void()> listener);
+
 protected:
     virtual int onGetFeature(std::span<uint8_t> report) = 0;
     virtual int onSetFeature(std::span<const uint8_t> report) = 0;
     virtual int onOutput(std::span<const uint8_t> report) = 0;
+    // Lock held. A firmware with memory answers its image and takes one of the same size
+    // back; the defaults keep nothing.
+    virtual std::vector<uint8_t> onMemoryImage() const { return {}; }
+    virtual bool onRestoreMemory(std::span<const uint8_t>) { return false; }
     // For handlers, which run with the device lock held.
     void queueInput(std::vector<uint8_t> report);
     const SimFaults& faults() const { return faults_; }
@@ -90,6 +104,9 @@ protected:
 
 private:
     void notifyInput();
+    // Lock held: after a host request, whether the memory image moved on from the last one.
+    bool memoryMoved();
+    void notifyMemory(bool moved);
     // Lock held.
     void log(SimTransferKind kind, std::span<const uint8_t> bytes);
     // Lock held: counts the request and answers whether it may reach the firmware; a
@@ -110,6 +127,8 @@ private:
     bool recordingInput_ = false;
     std::function<uint32_t()> tickSource_;
     std::vector<SimTransfer> transfers_;
+    std::function<void()> memoryListener_;
+    std::vector<uint8_t> knownMemory_; // compared only while a listener is set
 };
 
 } // namespace kovrant::sim

@@ -403,6 +403,33 @@ int Rv31Emulator::onOutput(std::span<const uint8_t> report) {
     return int(report.size());
 }
 
+std::vector<uint8_t> Rv31Emulator::onMemoryImage() const {
+    std::vector<uint8_t> image(block_.begin(), block_.end());
+    image.reserve(MemoryBytes);
+    for (const auto& profile : pages_)
+        for (const Page& page : profile)
+            image.insert(image.end(), page.begin(), page.end());
+    return image;
+}
+
+bool Rv31Emulator::onRestoreMemory(std::span<const uint8_t> image) {
+    if (image.size() != MemoryBytes)
+        return false;
+    std::copy_n(image.begin(), BlockBytes, block_.begin());
+    auto next = image.begin() + BlockBytes;
+    for (auto& profile : pages_) {
+        for (Page& page : profile) {
+            std::copy_n(next, PageBytes, page.begin());
+            next += PageBytes;
+        }
+    }
+    // As at power-up: the mouse runs its active profile and reads from the first page.
+    std::ranges::copy(settingsOf(runningProfile()), live_.begin());
+    readAddress_ = 0;
+    busyPolls_ = 0;
+    return true;
+}
+
 std::string Rv31Emulator::describe(const SimTransfer& transfer) {
     const std::vector<uint8_t>& b = transfer.bytes;
     if (b.empty())

@@ -41,6 +41,8 @@ public:
     static constexpr size_t BlockBytes = 2 + Profiles * SettingsBytes; // 297
     static constexpr size_t PageBytes = 256;       // 254-byte function record + checksum
     static constexpr size_t PageReportBytes = 258; // data bytes of feature 0x42
+    // The memory image: the block, then every page, profile by profile.
+    static constexpr size_t MemoryBytes = BlockBytes + Profiles * PagesPerProfile * PageBytes;
     static constexpr uint16_t ChecksumSeed = 0x4AB3;
     // A not-ready count that never runs out: the write is never acknowledged.
     static constexpr int NeverReady = -1;
@@ -125,6 +127,8 @@ protected:
     int onGetFeature(std::span<uint8_t> report) override;
     int onSetFeature(std::span<const uint8_t> report) override;
     int onOutput(std::span<const uint8_t> report) override;
+    std::vector<uint8_t> onMemoryImage() const override;
+    bool onRestoreMemory(std::span<const uint8_t> image) override;
 
 private:
     // Lock held for all below.

@@ -4,13 +4,24 @@ namespace kovrant {
 
 StartupOptions StartupOptions::parse(const QStringList& arguments) {
     StartupOptions options;
-    const QString simulate = QStringLiteral("--simulate");
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
+    // "--name VALUE" or "--name=VALUE" at word i: takes the value into target.
+    const auto takeValue = [&](qsizetype& i, QLatin1String name, QString& target) {
         const QString& word = arguments[i];
-        if (word == simulate && i + 1 < arguments.size())
-            options.simulate = arguments[++i];
-        else if (word.startsWith(simulate + u'='))
-            options.simulate = word.mid(simulate.size() + 1);
+        if (word == name && i + 1 < arguments.size()) {
+            target = arguments[++i];
+            return true;
+        }
+        if (word.startsWith(name + u'=')) {
+            target = word.mid(name.size() + 1);
+            return true;
+        }
+        return false;
+    };
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (takeValue(i, QLatin1String("--simulate"), options.simulate) ||
+            takeValue(i, QLatin1String("--sim-state"), options.simState))
+            continue;
+        const QString& word = arguments[i];
         options.destroy |= word == QLatin1String("Destroy");
         options.destroyDelete |= word == QLatin1String("DestroyDelete");
         options.hide |= word == QLatin1String("Hide");

@@ -17,7 +17,12 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     const StartupOptions options = StartupOptions::parse(app.arguments().mid(1));
     QString error;
-    auto backend = platform::createHidBackend(options.simulate, error);
+    auto backend = platform::createHidBackend(
+        options.simulate, options.simState,
+        [](const QString& problem) {
+            std::fprintf(stderr, "kovrant: warning: %s\n", qPrintable(problem));
+        },
+        error);
     if (!backend) {
         std::fprintf(stderr, "kovrant: %s\n", qPrintable(error));
         return 2;

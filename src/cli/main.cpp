@@ -20,7 +20,7 @@ using namespace kovrant;
 namespace {
 
 const char* const Usage =
-    "Usage: kovrantctl [--simulate LIST] COMMAND [OPTIONS]\n"
+    "Usage: kovrantctl [--simulate LIST [--sim-state DIR]] COMMAND [OPTIONS]\n"
     "\n"
     "Commands:\n"
     "  devices [--json]         list HID interfaces, their capabilities and\n"
@@ -51,6 +51,9 @@ const char* const Usage =
     "                           separated by commas (RV31,RV62,...); a\n"
     "                           name with -BOOT (RV31-BOOT) plugs that\n"
     "                           model in its bootloader\n"
+    "  --sim-state DIR          emulated devices keep their memory in DIR\n"
+    "                           (MODEL.bin, written at every change), so\n"
+    "                           a later run finds what this one wrote\n"
     "  --sim-fault LIST         emulated devices misbehave: unanswered,\n"
     "                           unanswered=CODE (one command), get=ID,\n"
     "                           set=ID (report ids), notready (never\n"
@@ -87,8 +90,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption simFault(QStringLiteral("sim-fault"), QString(),
                                       QStringLiteral("LIST"));
     const QCommandLineOption simLog(QStringLiteral("sim-log"), QString(), QStringLiteral("FILE"));
-    parser.addOptions(
-        {simulate, json, seconds, help, version, profile, activate, from, simFault, simLog});
+    const QCommandLineOption simState(QStringLiteral("sim-state"), QString(),
+                                      QStringLiteral("DIR"));
+    parser.addOptions({simulate, json, seconds, help, version, profile, activate, from, simFault,
+                       simLog, simState});
     if (!parser.parse(app.arguments()))
         return fail(err, parser.errorText());
     if (parser.isSet(help)) {
@@ -128,11 +133,18 @@ int main(int argc, char** argv) {
     }
     if (parser.isSet(simulate) && parser.value(simulate).isEmpty())
         return fail(err, QStringLiteral("--simulate needs a list of models"));
+    if (parser.isSet(simState) && parser.value(simState).isEmpty())
+        return fail(err, QStringLiteral("--sim-state needs a folder"));
     if (macros)
         return cli::runMacros(positional.mid(1), parser.isSet(json), out, err);
 
     QString error;
-    auto backend = platform::createHidBackend(parser.value(simulate), error);
+    auto backend = platform::createHidBackend(
+        parser.value(simulate), parser.value(simState),
+        [&err](const QString& problem) {
+            err << "kovrantctl: warning: " << problem << "\n" << Qt::flush;
+        },
+        error);
     if (!backend)
         return fail(err, error);
     std::unique_ptr<cli::SimControl> simControl;

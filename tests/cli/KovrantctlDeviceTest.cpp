@@ -30,6 +30,9 @@ namespace {
 constexpr int TimeoutMs = 30000;
 constexpr size_t Rv31RecordSize = 22351;
 constexpr size_t ButtonRecordsOffset = 1084;
+constexpr size_t SettingsBlockOffset = 22164;
+constexpr size_t SettingsBlockBytes = 59;
+constexpr size_t FirstDpiCodeOffset = SettingsBlockOffset + 7;
 
 using test::fileBytes;
 using test::Finished;
@@ -460,6 +463,70 @@ TEST_F(KovrantctlDevice, APageWriteThatDoesNotGoThroughFailsTheApplyAndLeavesThe
         EXPECT_EQ(result.exitCode, 1);
         expectOneErrorLine(result, message);
         EXPECT_EQ(configFiles(), before);
+    }
+}
+
+} // namespace
+} // namespace kovrant
+
+namespace kovrant {
+namespace {
+
+// The mouse takes a settings block only with its own checksum in its last two bytes.
+void putDpiCode(std::span<uint8_t> record, uint8_t code) {
+    const std::span<uint8_t> block = record.subspan(SettingsBlockOffset, SettingsBlockBytes);
+    record[FirstDpiCodeOffset] = code;
+    uint16_t sum = 0x4AB3;
+    for (size_t i = 0; i + 2 < block.size(); ++i)
+        sum = uint16_t(sum + block[i]);
+    block[SettingsBlockBytes - 2] = uint8_t(sum & 0xFF);
+    block[SettingsBlockBytes - 1] = uint8_t(sum >> 8);
+}
+
+TEST_F(KovrantctlDevice, AStateFolderKeepsTheEmulatedMouseMemoryForTheNextRun) {
+    constexpr uint8_t FactoryCode = 2; // 800 DPI
+    constexpr uint8_t FastCode = 6;    // 3200 DPI
+    storeProfile(filePath({}), 1, u"Fast", u"",
+                 [](std::span<uint8_t> record) { putDpiCode(record, FastCode); });
+    const QString state = filePath("state");
+    const QStringList simulate{"--simulate", "RV31", "--sim-state", state, "RV31"};
+    const Finished apply =
+        run(simulate + QStringList{"apply", "--profile", "1", "--from", filePath("Default1.RV31")});
+    ASSERT_EQ(apply.exitCode, 0) << apply.err.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(state + "/RV31.bin"));
+
+    // A second run with no profile files left: what it reads can only come from the mouse.
+    ASSERT_TRUE(QDir(configDir()).removeRecursively());
+    const Finished kept = run(simulate + QStringList{"read"});
+    ASSERT_EQ(kept.exitCode, 0) << kept.err.toStdString();
+    EXPECT_TRUE(kept.err.isEmpty()) << kept.err.toStdString();
+    EXPECT_EQ(uint8_t(fileBytes(profilePath(1))[FirstDpiCodeOffset]), FastCode);
+    const QByteArray memory = fileBytes(state + "/RV31.bin");
+
+    // Without the folder the mouse is as it left the factory, and the folder stays as it was.
+    const Finished factory = run({"--simulate", "RV31", "RV31", "read"});
+    ASSERT_EQ(factory.exitCode, 0) << factory.err.toStdString();
+    EXPECT_EQ(uint8_t(fileBytes(profilePath(1))[FirstDpiCodeOffset]), FactoryCode);
+    EXPECT_EQ(fileBytes(state + "/RV31.bin"), memory);
+
+    // A state file that is not the mouse's memory is refused in one line, not run.
+    writeFile(state + "/RV31.bin", QByteArray(memory.size(), 'x'));
+    const Finished refused = run(simulate + QStringList{"read"});
+    ASSERT_EQ(refused.exitCode, 0) << refused.err.toStdString();
+    expectOneErrorLine(refused, "warning: emulator memory '");
+    EXPECT_TRUE(refused.err.endsWith("is not an emulator memory file; the RV31 starts from "
+                                     "factory memory\n"))
+        << refused.err.toStdString();
+    EXPECT_EQ(uint8_t(fileBytes(profilePath(1))[FirstDpiCodeOffset]), FactoryCode);
+
+    // The option is the emulators': without them, or with a file for a folder, it is refused.
+    for (const QStringList& arguments :
+         {QStringList{"--sim-state", state, "RV31", "info"},
+          QStringList{"--simulate", "RV31", "--sim-state", state + "/RV31.bin", "devices"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const Finished wrong = run(arguments);
+        EXPECT_EQ(wrong.exitCode, 2);
+        expectOneErrorLine(wrong, "--sim-state");
     }
 }
 

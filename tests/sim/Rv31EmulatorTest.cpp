@@ -219,6 +219,79 @@ TEST(Rv31Emulator, PreviewChangesWhatTheMouseRunsNotItsMemory) {
     EXPECT_EQ(mouse.lastTick(), 0x12345678);
 }
 
+TEST(Rv31Emulator, MemoryImageCarriesBlockAndPagesIntoAnotherMouse) {
+    Rv31 first;
+    Rv31::Block block = first.block();
+    block[0] = 2;
+    block[1] = 0xFD;
+    block[2 + 59 * 2 + 7] = 7; // profile 3, DPI level 1 at code 7
+    ASSERT_TRUE(set(first, Rv31::BlockReport, {block.begin(), block.end()}));
+    ASSERT_TRUE(setPage(first, 4, 7, volumeUpPage()));
+    const std::vector<uint8_t> image = first.memoryImage();
+    ASSERT_EQ(image.size(), Rv31::MemoryBytes);
+    EXPECT_TRUE(std::equal(block.begin(), block.end(), image.begin()));
+
+    // A fresh mouse powers up with it: memory as written, running the active profile, read
+    // from the first page; a preview of the first mouse is not memory and does not travel.
+    Rv31Emulator second;
+    ASSERT_TRUE(get(second, Rv31::PageReport, 258)); // moves the read address on
+    ASSERT_TRUE(second.restoreMemory(image));
+    EXPECT_EQ(second.block(), block);
+    EXPECT_EQ(second.page(4, 7), volumeUpPage());
+    EXPECT_EQ(second.page(0, 0), Rv31::factoryPages()[0]);
+    EXPECT_EQ(second.liveSettings(), second.settings(2));
+    EXPECT_EQ(get(second, Rv31::PageReport, 258)->front(), Rv31::factoryPages()[0][0]);
+    EXPECT_EQ(second.memoryImage(), image);
+
+    // An image of another size is refused and leaves the memory alone.
+    for (const size_t size : {size_t(0), Rv31::MemoryBytes - 1, Rv31::MemoryBytes + 1}) {
+        EXPECT_FALSE(second.restoreMemory(std::vector<uint8_t>(size, 0xAA))) << size;
+        EXPECT_EQ(second.memoryImage(), image);
+    }
+    // The generic firmware of the other models keeps nothing.
+    const auto generic = createSimDevice("RV53");
+    EXPECT_TRUE(generic->memoryImage().empty());
+    EXPECT_FALSE(generic->restoreMemory(image));
+}
+
+TEST(Rv31Emulator, MemoryListenerHearsOnlyWritesThatChangeTheMemory) {
+    Rv31 mouse;
+    int changes = 0;
+    mouse.setMemoryListener([&] { ++changes; });
+    // Commands, polls, reads, previews and ticks leave the memory as it was.
+    command(mouse, Rv31::StatusCommand);
+    command(mouse, Rv31::BeginWriteCommand);
+    poll(mouse, 2);
+    ASSERT_TRUE(get(mouse, Rv31::BlockReport, 297));
+    ASSERT_TRUE(set(mouse, Rv31::PageAddressReport, {1, 1}));
+    const Rv31::Settings preview = Rv31::factorySettings();
+    ASSERT_TRUE(set(mouse, Rv31::PreviewReport, {preview.begin(), preview.end()}));
+    ASSERT_TRUE(set(mouse, Rv31::TickReport, {1, 2, 3, 4}));
+    // Nor does writing the factory page back over itself, or a write that stalls.
+    ASSERT_TRUE(setPage(mouse, 0, 0, Rv31::factoryPages()[0]));
+    EXPECT_FALSE(setPage(mouse, 5, 0, volumeUpPage()));
+    EXPECT_EQ(changes, 0);
+
+    ASSERT_TRUE(setPage(mouse, 1, 2, volumeUpPage()));
+    EXPECT_EQ(changes, 1);
+    ASSERT_TRUE(setPage(mouse, 1, 2, volumeUpPage()));
+    EXPECT_EQ(changes, 1);
+    Rv31::Block block = mouse.block();
+    block[0] = 1;
+    block[1] = 0xFE;
+    ASSERT_TRUE(set(mouse, Rv31::BlockReport, {block.begin(), block.end()}));
+    EXPECT_EQ(changes, 2);
+
+    // A restored image is the memory the next comparison starts from.
+    ASSERT_TRUE(mouse.restoreMemory(Rv31().memoryImage()));
+    ASSERT_TRUE(setPage(mouse, 0, 0, Rv31::factoryPages()[0]));
+    EXPECT_EQ(changes, 2);
+
+    mouse.setMemoryListener({});
+    ASSERT_TRUE(setPage(mouse, 1, 3, volumeUpPage()));
+    EXPECT_EQ(changes, 2);
+}
+
 TEST(Rv31Emulator, OwnButtonsChangeTheActiveProfileAndAnnounceIt) {
     Rv31 mouse;
     mouse.setDpiTable({100, 300, 700, 1100, 1500, 2300, 3100, 3900, 4900});

@@ -4,11 +4,18 @@
 #include "hidraw/HidrawBackend.h"
 #include "simulated/SimulatedHidBackend.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace kovrant::platform {
 
-std::unique_ptr<HidBackend> createHidBackend(const QString& simulateList, QString& error) {
+std::unique_ptr<HidBackend> createHidBackend(const QString& simulateList,
+                                             const QString& simStateFolder,
+                                             const SimMemoryFile::Report& report, QString& error) {
+    if (simulateList.isEmpty() && !simStateFolder.isEmpty()) {
+        error = QStringLiteral("--sim-state needs --simulate: real devices keep their own memory");
+        return nullptr;
+    }
     if (simulateList.isEmpty())
         return std::make_unique<HidrawBackend>();
     std::vector<std::string> unknown;
@@ -24,9 +31,16 @@ std::unique_ptr<HidBackend> createHidBackend(const QString& simulateList, QStrin
                          known.join(QStringLiteral(", ")));
         return nullptr;
     }
+    const QFileInfo state(simStateFolder);
+    if (!simStateFolder.isEmpty() && state.exists() && !state.isDir()) {
+        error = QStringLiteral("--sim-state: '%1' is not a folder").arg(simStateFolder);
+        return nullptr;
+    }
     auto backend = std::make_unique<SimulatedHidBackend>();
     for (const std::string& name : names)
         backend->addDevice(sim::createSimDevice(name));
+    if (!simStateFolder.isEmpty())
+        backend->keepMemoryIn(simStateFolder, report);
     return backend;
 }
 

@@ -48,7 +48,8 @@ sim::SimDevice& SimulatedHidBackend::addDevice(std::unique_ptr<sim::SimDevice> d
 
 SimulatedHidBackend::Slot* SimulatedHidBackend::slot(const QString& model) const {
     for (const auto& entry : slots_)
-        if (QString::fromStdString(entry->device->identity().model).compare(model, Qt::CaseInsensitive) == 0)
+        if (QString::fromStdString(entry->device->identity().model)
+                .compare(model, Qt::CaseInsensitive) == 0)
             return entry.get();
     return nullptr;
 }
@@ -56,6 +57,12 @@ SimulatedHidBackend::Slot* SimulatedHidBackend::slot(const QString& model) const
 sim::SimDevice* SimulatedHidBackend::device(const QString& model) const {
     Slot* entry = slot(model);
     return entry ? entry->device.get() : nullptr;
+}
+
+void SimulatedHidBackend::keepMemoryIn(const QString& folder, const SimMemoryFile::Report& report) {
+    for (const auto& entry : slots_)
+        if (!entry->memory && !entry->device->memoryImage().empty())
+            entry->memory = std::make_unique<SimMemoryFile>(*entry->device, folder, report);
 }
 
 bool SimulatedHidBackend::plug(const QString& model) {

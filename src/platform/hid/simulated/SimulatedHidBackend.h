@@ -1,8 +1,8 @@
 #pragma once
 
 #include "../HidBackend.h"
-
 #include "SimDevice.h"
+#include "SimMemoryFile.h"
 
 #include <memory>
 #include <vector>
@@ -22,6 +22,10 @@ public:
     // The emulator of a model name (case-insensitive), or nullptr.
     sim::SimDevice* device(const QString& model) const;
 
+    // Keeps the memory of every emulator added so far that has some in folder, one
+    // "<MODEL>.bin" each (see SimMemoryFile): loaded now, saved after every change.
+    void keepMemoryIn(const QString& folder, const SimMemoryFile::Report& report);
+
     // Hot-plug as the bus would report it: changed() follows through the event loop.
     bool plug(const QString& model);
     bool unplug(const QString& model);
@@ -33,6 +37,7 @@ private:
     struct Slot {
         std::unique_ptr<sim::SimDevice> device;
         int session = 0; // counts plug-ins, so a replugged device is a new node
+        std::unique_ptr<SimMemoryFile> memory; // destroyed before the device it listens to
     };
     Slot* slot(const QString& model) const;
     void announceChange();
