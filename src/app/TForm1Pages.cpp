@@ -11,6 +11,7 @@
 #include "dialogs/TFormHint.h"
 #include "language/LanguageManager.h"
 
+#include <QActionGroup>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -354,9 +355,13 @@ void TForm1::createMainMenus() {
                 [this, i] { devices_->SwitchDeviceProfile(i, -1); });
     }
     languageMenu_ = new QMenu(this);
+    auto* languages = new QActionGroup(languageMenu_);
     for (const int index : language_->offeredLanguages()) {
         QAction* entry = languageMenu_->addAction(language_->tables().table(index).value(1));
         entry->setFont(language_->menuFont(index));
+        entry->setCheckable(true);
+        entry->setData(index);
+        languages->addAction(entry);
         connect(entry, &QAction::triggered, this, [this, index] {
             language_->SelectLanguage(index);
             applyMainSkinTexts();
@@ -365,6 +370,12 @@ void TForm1::createMainMenus() {
             ShowDevicePage(-1);
         });
     }
+    const auto markActiveLanguage = [this] {
+        for (QAction* entry : languageMenu_->actions())
+            entry->setChecked(entry->data().toInt() == language_->activeLanguage());
+    };
+    markActiveLanguage();
+    connect(language_.get(), &LanguageManager::languageChanged, languageMenu_, markActiveLanguage);
 }
 
 void TForm1::SetUpdateCount(int count) {

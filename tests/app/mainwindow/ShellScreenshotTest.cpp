@@ -1,6 +1,7 @@
 // Writes what a user sees of the shell into build/screenshots/shell: the main window on
-// the RV31's three pages, the light-sync page, the assignment menu, the colour editor and the
-// profile manager. Each picture is also checked for being drawn at all (not one flat colour).
+// the RV31's three pages, the light-sync page, the assignment and language menus, the colour
+// editor and the profile manager. Each picture is also checked for being drawn at all (not one flat
+// colour).
 
 #include "AssignmentMenu.h"
 #include "DeviceManager.h"
@@ -8,10 +9,13 @@
 #include "TClassDevice.h"
 #include "TFormEdit.h"
 #include "TSkin.h"
+#include "theme/Theme.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -80,6 +84,27 @@ TEST(ShellScreenshotTest, MainWindowLightSyncMenuColourEditorAndProfileManager) 
 
     grabModalThenClose("profile_manager.png");
     f.click("Profile Management-1");
+}
+
+// Popup menus wear the pages' colours: the open language menu, read back from the X
+// server as the user sees it, is the theme's panel colour and not the stock white.
+TEST(ShellScreenshotTest, PopupMenusAreDrawnInTheThemesColours) {
+    test::MainWindowFixture f({});
+    ASSERT_TRUE(f.window().constructed());
+    f.click("Language");
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::qWait(100); // until the server holds the painted pixels
+    const QRect area = menu->geometry();
+    const QImage shown =
+        menu->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    save(shown, "language_menu.png");
+    ASSERT_EQ(shown.size(), area.size());
+    // Between the border and the first entry's text.
+    EXPECT_EQ(shown.pixelColor(3, area.height() / 2), theme::kPanel);
+    EXPECT_EQ(shown.pixelColor(0, 0), theme::kPanelEdge);
+    menu->close();
 }
 
 } // namespace
