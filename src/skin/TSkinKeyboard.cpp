@@ -110,11 +110,14 @@ bool TSkin::focusNextPrevChild(bool next) {
 void TSkin::paintFocusRing(QPainter& painter) const {
     if (!hasFocus() || !focused_ || !focused_->isVisible())
         return;
-    const QRect ring = focused_->hitRect().rect.toQRect().adjusted(1, 1, -2, -2);
+    // Just outside the button, so that it never reads as the button's own checked edge.
+    constexpr int kGap = 3;
+    const QRect ring =
+        focused_->hitRect().rect.toQRect().adjusted(-kGap, -kGap, kGap - 1, kGap - 1);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(theme::kAccent, 2));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(ring, theme::kRadius, theme::kRadius);
+    painter.drawRoundedRect(ring, theme::kRadius + kGap, theme::kRadius + kGap);
 }
 
 } // namespace kovrant

@@ -98,7 +98,8 @@ TEST_F(TFormHintTest, EnterEscapeTabAndSpaceAnswerTheBox) {
     }
 }
 
-// The focused button wears a ring in the accent colour; without focus it is gone.
+// The focused button wears a ring in the accent colour just outside it; without focus it
+// is gone.
 TEST_F(TFormHintTest, TheFocusedButtonShowsARing) {
     QColor withFocus;
     QColor withoutFocus;
@@ -106,7 +107,7 @@ TEST_F(TFormHintTest, TheFocusedButtonShowsARing) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&hint));
         TSkin& page = *hint.Page();
         const SkinRect r = page.FindButton(QStringLiteral("BUTTON_OK"))->hitRect().rect;
-        const QPoint onRing(r.left + 1, (r.top + r.bottom) / 2);
+        const QPoint onRing(r.left - 3, (r.top + r.bottom) / 2);
         withFocus = page.grab().toImage().pixelColor(onRing);
         page.clearFocus();
         withoutFocus = page.grab().toImage().pixelColor(onRing);
