@@ -16,6 +16,9 @@ struct DialogButtons {
     // The buttons that take keyboard focus, in Tab order, before the dialog's other
     // controls; empty: the OK and then the Cancel buttons.
     QStringList focusOrder = {};
+
+    // "BUTTON_OK", and "BUTTON_CANCEL" or the close button, as the program's skins name them.
+    static DialogButtons OkCancel() { return {{"BUTTON_OK"}, {"BUTTON_CANCEL", "BUTTON_EXIT"}}; }
 };
 
 // The keyboard of a skinned dialog, the same in every one: Tab walks the page's buttons

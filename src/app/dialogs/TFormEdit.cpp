@@ -149,7 +149,7 @@ int TFormEdit::RunColourEditor(const QString& skinFile, const void* device, Prev
     colours_.Load(customColourPath);
 
     page_->SetFontNameAndCharset(font().family(), 0, false);
-    DialogKeys::Install(*this, *page_, {{"BUTTON_OK"}, {"BUTTON_CANCEL", "BUTTON_EXIT"}});
+    DialogKeys::Install(*this, *page_, DialogButtons::OkCancel());
     resize(page_->size());
     createControls(host_.skinFolder, skinFile);
     configure();

@@ -48,7 +48,7 @@ int TFormOption::RunOptionDialog(const QString& skinFile, ButtonCallback onButto
     if (foregroundWatch)
         foregroundWatch(false);
     page_->SetFontNameAndCharset(font().family(), 0, false);
-    DialogKeys::Install(*this, *page_, {{"BUTTON_OK"}, {"BUTTON_CANCEL", "BUTTON_EXIT"}});
+    DialogKeys::Install(*this, *page_, DialogButtons::OkCancel());
     resize(page_->size());
     const bool centre = area.isEmpty();
     const QRect over = centre && host_.mainWindow ? host_.mainWindow->frameGeometry() : area;
