@@ -1,7 +1,7 @@
 // Writes what a user sees of the shell into build/screenshots/shell: the main window on
 // the RV31's three pages, the light-sync page, the assignment and language menus, the colour
-// editor, the profile manager, the skinned message box, a file dialog and a plain message
-// box. Each picture is also checked for being drawn at all (not one flat colour).
+// editor, the profile manager, the skinned message box, a file dialog, a plain message box
+// and a tool tip. Each picture is also checked for being drawn at all (not one flat colour).
 
 #include "AssignmentMenu.h"
 #include "DeviceManager.h"
@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -120,8 +121,8 @@ TEST(ShellScreenshotTest, PopupMenusAreDrawnInTheThemesColours) {
 }
 
 // The program's file dialogs (Qt's own where the desktop offers none, as on a bare X
-// server) and plain message boxes wear the same colours.
-TEST(ShellScreenshotTest, FileDialogsAndPlainMessageBoxesAreDark) {
+// server), plain message boxes and tool tips wear the same colours.
+TEST(ShellScreenshotTest, FileDialogsPlainMessageBoxesAndToolTipsAreDark) {
     QTemporaryDir folder;
     for (const char* name : {"Raid.prf", "Shooter.prf"})
         QFile(folder.filePath(QLatin1String(name))).open(QIODevice::WriteOnly);
@@ -140,6 +141,20 @@ TEST(ShellScreenshotTest, FileDialogsAndPlainMessageBoxesAreDark) {
         EXPECT_EQ(image.pixelColor(2, 2), theme::kPanel);
         dialog->close();
     }
+
+    QToolTip::showText(QPoint(200, 200),
+                       QStringLiteral("This desktop does not let programs change it"));
+    QWidget* tip = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            tip = widget;
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tip));
+    const QImage image = tip->grab().toImage();
+    save(image, "tool_tip.png");
+    EXPECT_EQ(image.pixelColor(0, 0), theme::kAccentDim);
+    EXPECT_EQ(image.pixelColor(2, image.height() / 2), theme::kHeader);
+    QToolTip::hideText();
 }
 
 } // namespace
