@@ -1,6 +1,6 @@
 #include "ElementPainter.h"
 
-#include "Theme.h"
+#include "theme/Theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #include "MousePicture.h"
 
-#include "Theme.h"
+#include "theme/Theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -2,7 +2,7 @@
 
 #include "CaptionText.h"
 #include "ElementPainter.h"
-#include "Theme.h"
+#include "theme/Theme.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "SharedArt.h"
 
 #include "ElementPainter.h"
-#include "Theme.h"
+#include "theme/Theme.h"
 
 #include <QBuffer>
 #include <QFile>

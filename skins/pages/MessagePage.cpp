@@ -1,7 +1,7 @@
 // "skin_message.ini": the program's message box.
 
 #include "Pages.h"
-#include "Theme.h"
+#include "theme/Theme.h"
 
 #include <QPainter>
 

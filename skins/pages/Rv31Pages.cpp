@@ -3,7 +3,7 @@
 
 #include "MousePicture.h"
 #include "Pages.h"
-#include "Theme.h"
+#include "theme/Theme.h"
 
 #include <QPainter>
 

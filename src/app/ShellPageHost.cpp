@@ -41,7 +41,7 @@ void ShellPageHost::showAssignmentMenu(TClassDevice& device, TSkin& page,
             if (assigned && changed)
                 changed();
         },
-        false);
+        false, functions::AssignedEntry(device, button));
 }
 
 QString ShellPageHost::buttonCaption(TClassDevice& device, int button) {

@@ -12,6 +12,7 @@
 #include "dialogs/TFormHint.h"
 #include "language/LanguageManager.h"
 
+#include <QActionGroup>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -374,9 +375,13 @@ void TForm1::createMainMenus() {
         });
     }
     languageMenu_ = new QMenu(this);
+    auto* languages = new QActionGroup(languageMenu_);
     for (const int index : language_->offeredLanguages()) {
         QAction* entry = languageMenu_->addAction(language_->tables().table(index).value(1));
         entry->setFont(language_->menuFont(index));
+        entry->setCheckable(true);
+        entry->setData(index);
+        languages->addAction(entry);
         connect(entry, &QAction::triggered, this, [this, index] {
             language_->SelectLanguage(index);
             applyMainSkinTexts();
@@ -385,6 +390,12 @@ void TForm1::createMainMenus() {
             ShowDevicePage(-1);
         });
     }
+    const auto markActiveLanguage = [this] {
+        for (QAction* entry : languageMenu_->actions())
+            entry->setChecked(entry->data().toInt() == language_->activeLanguage());
+    };
+    markActiveLanguage();
+    connect(language_.get(), &LanguageManager::languageChanged, languageMenu_, markActiveLanguage);
 }
 
 void TForm1::SetUpdateCount(int count) {

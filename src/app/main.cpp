@@ -3,6 +3,7 @@
 #include "TForm1.h"
 #include "hid/HidBackendFactory.h"
 #include "hid/HidController.h"
+#include "style/ShellStyle.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ using namespace kovrant;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    ApplyShellStyle(app);
     QApplication::setApplicationName(QStringLiteral("kovrant"));
     // The program lives in the tray: closing its window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -318,6 +318,7 @@ void TSkin::paintEvent(QPaintEvent*) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(selectionRect());
     }
+    paintFocusRing(painter);
 }
 
 } // namespace kovrant

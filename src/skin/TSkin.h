@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+class QPainter;
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -125,6 +127,17 @@ public:
     void BringToFront();
     void ResetHover();
     void SetSelectionMode(bool enabled) { selectionMode_ = enabled; }
+
+    // Keyboard: the buttons that take focus, in Tab order (unknown, hidden and disabled
+    // ones are passed over, and so is one on the same spot as the one before). With any,
+    // the page takes Tab focus; Tab and Backtab walk the buttons and then the window's
+    // other controls, the focused button wears a ring in the accent colour, and Space (or
+    // Enter, on a plain button) clicks it as the mouse would.
+    void SetFocusOrder(const QStringList& names);
+    // The button the keyboard is on; empty while the page has no focus.
+    QString FocusedButton() const;
+    // Clicks a shown, enabled button as the mouse would; false when there is none such.
+    bool ClickByKeyboard(const QString& name);
     void SetDraggable(bool draggable) { draggable_ = draggable; }
 
 signals:
@@ -137,6 +150,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     explicit TSkin(QWidget* form);
@@ -157,6 +174,9 @@ private:
     bool covered(const TSkinButton& button) const;
     void previewSelection(Qt::KeyboardModifiers modifiers);
     void finishSelection(Qt::KeyboardModifiers modifiers);
+    std::vector<TSkinButton*> focusStops() const;
+    void focusOn(TSkinButton* button);
+    void paintFocusRing(QPainter& painter) const;
     template <typename F>
     void forButton(const QString& name, F&& f);
 
@@ -165,6 +185,8 @@ private:
     QTimer hoverTimer_;
     std::vector<std::unique_ptr<TSkinButton>> buttons_;
     TSkinButton* capture_ = nullptr;
+    QStringList focusOrder_;
+    TSkinButton* focused_ = nullptr;
     QPoint dragLast_;
     QPoint selectionStart_;
     QPoint selectionEnd_;

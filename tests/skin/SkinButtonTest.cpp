@@ -130,6 +130,36 @@ TEST_F(SkinButtons, RadioGroupKeepsOneCheckedAndIgnoresTheCheckedOne) {
     EXPECT_EQ(f.clicks.size(), 4u);
 }
 
+// Tab walks the named buttons that are shown and enabled, in the given order and round
+// again (one stop for buttons on the same spot); Space clicks the focused one as the mouse
+// would, so a free toggle toggles, and Enter clicks only a plain one.
+TEST_F(SkinButtons, KeyboardWalksTheFocusOrderAndClicksTheFocusedButton) {
+    TSkin* page = open("a=One,10,10,40,20\nb=Gone,60,10,40,20\nc=Off,110,10,40,20\n"
+                       "d=Free,160,10,40,20\ne=Twin,160,10,40,20\n");
+    ASSERT_TRUE(page);
+    page->SetVisible("Gone", false);
+    page->SetEnabled("Off", false);
+    page->MakeToggle("Free");
+    page->SetFocusOrder({"Gone", "One", "Off", "Unknown", "Free", "Twin"});
+    page->setFocus(Qt::TabFocusReason);
+    const auto press = [&](Qt::Key key) {
+        QTest::keyClick(page, key);
+        return page->FocusedButton();
+    };
+    EXPECT_EQ(page->FocusedButton(), "One");
+    EXPECT_EQ(press(Qt::Key_Tab), "Free");
+    EXPECT_EQ(press(Qt::Key_Tab), "One");
+    EXPECT_EQ(press(Qt::Key_Backtab), "Free");
+
+    press(Qt::Key_Space);
+    EXPECT_TRUE(page->IsChecked("Free"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(page->IsChecked("Free"));
+    press(Qt::Key_Backtab);
+    press(Qt::Key_Return);
+    EXPECT_EQ(f.clicks, (std::vector<QString>{"Free", "One"}));
+}
+
 class SkinSlider : public SkinButtons {
 protected:
     TSkin* openSlider() {

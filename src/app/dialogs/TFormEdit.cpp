@@ -1,6 +1,7 @@
 #include "TFormEdit.h"
 
 #include "ColorRef.h"
+#include "DialogKeys.h"
 #include "FullColourPicker.h"
 #include "OpenDialogCounter.h"
 #include "TCenterEdit.h"
@@ -148,6 +149,7 @@ int TFormEdit::RunColourEditor(const QString& skinFile, const void* device, Prev
     colours_.Load(customColourPath);
 
     page_->SetFontNameAndCharset(font().family(), 0, false);
+    DialogKeys::Install(*this, *page_, DialogButtons::OkCancel());
     resize(page_->size());
     createControls(host_.skinFolder, skinFile);
     configure();

@@ -1,6 +1,7 @@
 #include "TFormHint.h"
 
 #include "ColorRef.h"
+#include "DialogKeys.h"
 #include "OpenDialogCounter.h"
 #include "language/LanguageManager.h"
 
@@ -19,17 +20,15 @@ constexpr uint32_t kRed = colorRef(255, 0, 0);
 constexpr int kLeft = -1;
 constexpr int kCentred = 0;
 
-bool isOk(const QString& name) {
-    return name == QLatin1String("BUTTON_OK1") || name == QLatin1String("BUTTON_OK") ||
-           name == QLatin1String("Ok");
+const QStringList& okNames() {
+    static const QStringList names{"BUTTON_OK1", "BUTTON_OK", "Ok"};
+    return names;
 }
 
 // "Cancle" is how older skins spell it.
-bool isCancel(const QString& name) {
-    for (const char* cancel : {"BUTTON_CANCEL", "BUTTON_EXIT", "Cancle", "Exit", "Cancel"})
-        if (name == QLatin1String(cancel))
-            return true;
-    return false;
+const QStringList& cancelNames() {
+    static const QStringList names{"BUTTON_CANCEL", "BUTTON_EXIT", "Cancle", "Exit", "Cancel"};
+    return names;
 }
 
 } // namespace
@@ -54,6 +53,10 @@ int TFormHint::ShowMessageBox(const QString& skinFile, const QString& message, c
     if (!page_)
         return Cancel;
     page_->SetFontNameAndCharset(font().family(), 0, false);
+    DialogKeys::Install(
+        *this, *page_,
+        {okNames(), cancelNames(),
+         okNames() + QStringList{QStringLiteral("BUTTON_DISCARD")} + cancelNames()});
 
     resize(page_->size());
     const QRect over = host_.mainWindow ? host_.mainWindow->frameGeometry() : QRect();
@@ -64,7 +67,11 @@ int TFormHint::ShowMessageBox(const QString& skinFile, const QString& message, c
     page_->Redraw({}, true);
     page_->Refresh(true);
 
-    QTimer::singleShot(0, this, &TFormHint::shown);
+    // The keyboard answers the box too: it takes the focus, on its OK button.
+    QTimer::singleShot(0, this, [this] {
+        activateWindow();
+        emit shown();
+    });
     const int answer = exec();
     const int result = answer == Ok || answer == Discard ? answer : Cancel;
     page_.reset();
@@ -100,11 +107,11 @@ void TFormHint::applyCaptions(const QString& message, const QString& title,
 void TFormHint::onButton(const TSkinButton* button) {
     if (!button)
         return;
-    if (isOk(button->name()))
+    if (okNames().contains(button->name()))
         done(Ok);
     else if (button->name() == QLatin1String("BUTTON_DISCARD"))
         done(Discard);
-    else if (isCancel(button->name()))
+    else if (cancelNames().contains(button->name()))
         done(Cancel);
 }
 

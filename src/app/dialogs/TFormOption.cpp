@@ -1,6 +1,7 @@
 #include "TFormOption.h"
 
 #include "ColorRef.h"
+#include "DialogKeys.h"
 #include "OpenDialogCounter.h"
 
 #include <QTimer>
@@ -47,6 +48,7 @@ int TFormOption::RunOptionDialog(const QString& skinFile, ButtonCallback onButto
     if (foregroundWatch)
         foregroundWatch(false);
     page_->SetFontNameAndCharset(font().family(), 0, false);
+    DialogKeys::Install(*this, *page_, DialogButtons::OkCancel());
     resize(page_->size());
     const bool centre = area.isEmpty();
     const QRect over = centre && host_.mainWindow ? host_.mainWindow->frameGeometry() : area;

@@ -2,6 +2,7 @@
 
 #include "CaptionRows.h"
 #include "ColorRef.h"
+#include "DialogKeys.h"
 #include "OpenDialogCounter.h"
 #include "language/LanguageManager.h"
 
@@ -30,21 +31,29 @@ constexpr CaptionRow kCaptions[] = {
     {"BUTTON_CANCEL", 82, 10, true},
 };
 
-bool isOk(const QString& name) {
-    return name == QLatin1String("BUTTON_OK") || name == QLatin1String("OK") ||
-           name == QLatin1String("Ok");
+const QStringList& okNames() {
+    static const QStringList names{"BUTTON_OK", "OK", "Ok"};
+    return names;
 }
 
 // "Cancle" is how older skins spell it.
-bool isCancel(const QString& name) {
-    for (const char* cancel : {"BUTTON_CANCEL", "BUTTON_EXIT", "Cancel", "Cancle", "Exit"})
-        if (name == QLatin1String(cancel))
-            return true;
-    return false;
+const QStringList& cancelNames() {
+    static const QStringList names{"BUTTON_CANCEL", "BUTTON_EXIT", "Cancel", "Cancle", "Exit"};
+    return names;
 }
 
 QString toggleName(int profile) {
     return QStringLiteral("Profile%1").arg(profile + 1);
+}
+
+// The profiles, then what acts on the shown one, then the answers; the name and path
+// fields follow the page.
+QStringList focusOrder() {
+    QStringList order;
+    for (int p = 0; p < ProfileBlock::Profiles; ++p)
+        order << toggleName(p);
+    return order + QStringList{"browser1", "Profile Apply", "Import", "Export"} + okNames() +
+           cancelNames();
 }
 
 // The profile of "Profile3" or of its number button "Profile3_1"; -1 for other names.
@@ -93,6 +102,7 @@ int TFormProfileManager::RunProfileManager(const QString& skinFile, ProfileBlock
         return Closed;
     page_->SetFontNameAndCharset(font().family(), 0, false);
     page_->installEventFilter(this);
+    DialogKeys::Install(*this, *page_, {okNames(), cancelNames(), focusOrder()});
 
     resize(page_->size());
     const bool centre = area.isEmpty();
@@ -201,10 +211,10 @@ void TFormProfileManager::onButton(TSkinButton* button) {
     } else if (name == QLatin1String("Export")) {
         if (hooks_.exportProfile)
             hooks_.exportProfile(block_.selected);
-    } else if (isOk(name)) {
+    } else if (okNames().contains(name)) {
         *caller_ = block_;
         done(Confirmed);
-    } else if (isCancel(name)) {
+    } else if (cancelNames().contains(name)) {
         done(Closed);
     }
 }

@@ -8,6 +8,7 @@
 #include "language/LanguageManager.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
@@ -20,6 +21,10 @@ namespace kovrant::functions {
 // so that the skinned entries line up whatever the font reports.
 class MenuItemStyle : public QProxyStyle {
 public:
+    // On the application's style, not the desktop's, so the menu looks like every other.
+    MenuItemStyle()
+        : QProxyStyle(QApplication::style()->name()) {}
+
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override {
         QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
@@ -114,9 +119,24 @@ QPoint AssignmentMenu::MenuPosition(const QRect& element, bool toRight) {
     return toRight ? QPoint(right + 1, element.y()) : QPoint(element.x() + 1, bottom);
 }
 
+void AssignmentMenu::markCurrent(std::optional<MenuEntry> current) {
+    for (QAction* action : actions_) {
+        action->setChecked(false);
+        action->setCheckable(false);
+    }
+    // Only the entries on the way to the current one are checkable, so that no other
+    // entry shows an empty check box.
+    for (auto entry = current; entry; entry = MenuNodeOf(*entry).parent) {
+        QAction* action = actions_[size_t(*entry)];
+        action->setCheckable(true);
+        action->setChecked(true);
+    }
+}
+
 void AssignmentMenu::ShowAssignmentMenu(TSkin& page, const TSkinButton& element, Callback callback,
-                                        bool toRight) {
+                                        bool toRight, std::optional<MenuEntry> current) {
     Prepare(currentDevice_ ? currentDevice_() : nullptr);
+    markCurrent(current);
     callback_ = std::move(callback);
 
     const SkinRect& rect = element.imageRect();

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -59,9 +60,11 @@ public:
     void Prepare(TClassDevice* device);
 
     // Prepares the menu for the current device and opens it at the clicked element: below
-    // it, or to its right when toRight. The callback receives the next choice.
+    // it, or to its right when toRight. The callback receives the next choice. The entry
+    // of the element's current function, if known, is shown checked, and so are the
+    // submenus that lead to it.
     void ShowAssignmentMenu(TSkin& page, const TSkinButton& element, Callback callback,
-                            bool toRight);
+                            bool toRight, std::optional<MenuEntry> current = std::nullopt);
     // Where the menu opens for an element at this place on screen.
     static QPoint MenuPosition(const QRect& elementOnScreen, bool toRight);
 
@@ -73,6 +76,7 @@ private:
     void build();
     void applyFont();
     void choose(MenuEntry entry);
+    void markCurrent(std::optional<MenuEntry> current);
 
     const LanguageManager& language_;
     CurrentDevice currentDevice_;

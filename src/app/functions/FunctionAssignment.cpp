@@ -151,6 +151,13 @@ QString LaunchFileName(std::span<const uint8_t> path) {
     return text.mid(cut + 1);
 }
 
+std::optional<MenuEntry> AssignedEntry(TClassDevice& device, int button) {
+    const auto stored = buttonRecord(device, button);
+    if (!hasRecord(stored))
+        return std::nullopt;
+    return FindMenuEntry(readRecord(stored).function());
+}
+
 QString AssignmentCaption(TClassDevice& device, int button, int* outNameRow,
                           const LanguageManager& language, AssignmentDialogs& dialogs) {
     const auto stored = buttonRecord(device, button);

@@ -48,6 +48,11 @@ bool StoreLaunchPath(std::span<uint8_t> field, const QString& path);
 QString AssignmentCaption(TClassDevice& device, int button, int* outNameRow,
                           const LanguageManager& language, AssignmentDialogs& dialogs);
 
+// The menu entry of the function a button of the shown profile holds, as far as the
+// catalogue can tell it from the record (see FindMenuEntry); none without a record or a
+// match.
+std::optional<MenuEntry> AssignedEntry(TClassDevice& device, int button);
+
 // A stored launch path (UTF-16LE, up to its first 0), and its file name part.
 QString LaunchPath(std::span<const uint8_t> field);
 QString LaunchFileName(std::span<const uint8_t> path);

@@ -43,6 +43,9 @@ public:
     // name is readable whatever language is active.
     QFont menuFont(int language) const;
 
+    // The language the texts come from (a language table index); -1 before the first
+    // resolve.
+    int activeLanguage() const { return active_; }
     QString Text(int row) const;
     // A text of the program's own table in the active language.
     QString OwnText(ProgramText id) const;

@@ -2,6 +2,7 @@
 #include "TFormProfileManager.h"
 #include "language/LanguageManager.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -154,6 +155,32 @@ TEST_F(ProfileManagerTest, EscAndARightPressDropAnEditWhileALeftPressKeepsIt) {
         click(dialog, "BUTTON_OK");
     });
     EXPECT_EQ(block.path(1), "/tmp/kept");
+}
+
+// Tab goes from the fields to the profiles and on through the page's buttons, Backtab
+// back; Space picks the focused profile and Enter, away from the fields, answers Ok.
+TEST_F(ProfileManagerTest, TabWalksFieldsAndButtonsSpacePicksEnterConfirms) {
+    ProfileBlock block = given;
+    const int result = run(block, [&](TFormProfileManager& dialog) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+        press(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), dialog.PathEdit());
+        press(Qt::Key_Tab);
+        EXPECT_EQ(dialog.Page()->FocusedButton(), "Profile1");
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        EXPECT_EQ(dialog.Page()->FocusedButton(), "Profile3");
+        press(Qt::Key_Space);
+        EXPECT_EQ(dialog.NameEdit()->text(), "Profile 3");
+        for (int i = 0; i < 3; ++i)
+            press(Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), dialog.PathEdit());
+        press(Qt::Key_Tab);
+        press(Qt::Key_Return);
+    });
+    EXPECT_EQ(result, TFormProfileManager::Confirmed);
+    EXPECT_EQ(block.selected, 2);
 }
 
 TEST_F(ProfileManagerTest, ChoosingAProfileShowsItAndBrowsingTakesAnyFile) {

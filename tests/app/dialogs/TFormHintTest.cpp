@@ -3,7 +3,9 @@
 #include "OpenDialogCounter.h"
 #include "SkinPageFixture.h"
 #include "language/LanguageManager.h"
+#include "theme/Theme.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace kovrant {
 namespace {
@@ -65,6 +68,52 @@ TEST_F(TFormHintTest, OkAndCancelOfTheProgramsMessageSkinAnswerOneAndTwo) {
                                 [&](TFormHint& hint) { click(hint, QLatin1String(c.button)); });
         EXPECT_EQ(result, c.result);
     }
+}
+
+// The keyboard starts on OK: Enter answers it, Escape cancels, Tab and Backtab move the
+// focus round the two buttons, and Enter or Space click the focused one.
+TEST_F(TFormHintTest, EnterEscapeTabAndSpaceAnswerTheBox) {
+    const struct {
+        std::vector<Qt::Key> keys;
+        int result;
+    } cases[] = {
+        {{Qt::Key_Return}, TFormHint::Ok},
+        {{Qt::Key_Enter}, TFormHint::Ok},
+        {{Qt::Key_Escape}, TFormHint::Cancel},
+        {{Qt::Key_Tab, Qt::Key_Return}, TFormHint::Cancel},
+        {{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space}, TFormHint::Ok},
+        {{Qt::Key_Backtab, Qt::Key_Space}, TFormHint::Cancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys.size());
+        QString startsOn;
+        const int result = show(generated, "skin_message.ini", "Title", [&](TFormHint& hint) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&hint));
+            startsOn = hint.Page()->FocusedButton();
+            for (const Qt::Key key : c.keys)
+                QTest::keyClick(QApplication::focusWidget(), key);
+        });
+        EXPECT_EQ(startsOn, "BUTTON_OK1"); // one stop with "BUTTON_OK", on the same spot
+        EXPECT_EQ(result, c.result);
+    }
+}
+
+// The focused button wears a ring in the accent colour just outside it; without focus it
+// is gone.
+TEST_F(TFormHintTest, TheFocusedButtonShowsARing) {
+    QColor withFocus;
+    QColor withoutFocus;
+    show(generated, "skin_message.ini", "Title", [&](TFormHint& hint) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&hint));
+        TSkin& page = *hint.Page();
+        const SkinRect r = page.FindButton(QStringLiteral("BUTTON_OK"))->hitRect().rect;
+        const QPoint onRing(r.left - 3, (r.top + r.bottom) / 2);
+        withFocus = page.grab().toImage().pixelColor(onRing);
+        page.clearFocus();
+        withoutFocus = page.grab().toImage().pixelColor(onRing);
+    });
+    EXPECT_EQ(withFocus, theme::kAccent);
+    EXPECT_NE(withoutFocus, theme::kAccent);
 }
 
 TEST_F(TFormHintTest, CaptionsAreTheCallersAndAnEmptyTitleWarns) {

@@ -192,6 +192,51 @@ TEST_F(AssignmentMenuTest, ChoosingAnEntryOnTheOpenMenuStoresItsRecord) {
     EXPECT_FALSE(menu.AssignFunction(MenuEntry::VolDec, 2, CatalogueEntry(22)));
 }
 
+// The menu opens with the button's current function checked, and the submenus leading to
+// it; every other entry is left without a check box, so reopening for another button
+// moves the mark.
+TEST_F(AssignmentMenuTest, OpensWithTheButtonsCurrentFunctionChecked) {
+    FakeDevice device(host);
+    current = &device;
+    test::SkinPageFixture skin;
+    skin.writeDefinition("page.ini", "a=Btn3,40,30,120,20\n");
+    TSkin* page = skin.open("page.ini");
+    ASSERT_TRUE(page);
+    struct Case {
+        int catalogueIndex; // -1: the device hands back no whole record
+        std::vector<std::string> checked;
+    };
+    const Case cases[] = {
+        {21, {"MultiMedia", "VolInc"}},
+        {Entry::LeftClick, {"MouseBtnLeft"}},
+        {Entry::ShortcutTemplate, {"HotKey"}},
+        {Entry::AssignLaunch, {"AssignLaunch"}},
+        {-1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.catalogueIndex);
+        device.recordBytes = c.catalogueIndex < 0 ? 10 : AssignmentRecord::Size;
+        if (c.catalogueIndex >= 0) {
+            AssignmentRecord record;
+            record.function() = CatalogueEntry(c.catalogueIndex);
+            device.setRecord(2, record);
+        }
+        menu.ShowAssignmentMenu(*page, *page->FindButton("Btn3"), {}, false,
+                                AssignedEntry(device, 2));
+        std::vector<QAction*> actions;
+        walk(menu.Menu(), actions);
+        std::vector<std::string> checked;
+        for (const QAction* action : actions) {
+            EXPECT_EQ(action->isCheckable(), action->isChecked())
+                << action->objectName().toStdString();
+            if (action->isChecked())
+                checked.push_back(action->objectName().toStdString());
+        }
+        EXPECT_EQ(checked, c.checked);
+        menu.Menu()->hide();
+    }
+}
+
 TEST_F(AssignmentMenuTest, CaptionOfEveryLeafsRecord) {
     FakeDevice device(host);
     test::ScriptedDialogs dialogs;

@@ -7,6 +7,7 @@
 #include "TClassDeviceTVR.h"
 #include "TSkin.h"
 #include "dialogs/TFormHint.h"
+#include "language/LanguageManager.h"
 
 #include <QApplication>
 #include <QFile>
@@ -188,6 +189,54 @@ TEST(MainWindowTest, ApplyKeepsTheWindowOkClosesItBothCommitLightSync) {
     f.click("Ok");
     EXPECT_TRUE(QFile::exists(saved));
     EXPECT_FALSE(f.window().isWindowVisible());
+}
+
+// The language and profile menus open with the current choice checked, and only that one;
+// choosing another entry moves the mark.
+TEST(MainWindowTest, LanguageAndProfileMenusCheckTheCurrentChoice) {
+    MainWindowFixture f({make<TClassDevice20XB3>()});
+    const auto open = [&](const char* element) {
+        f.click(element);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    const auto checked = [](const QMenu* menu) {
+        QList<qsizetype> rows;
+        for (qsizetype i = 0; i < menu->actions().size(); ++i)
+            if (menu->actions()[i]->isChecked())
+                rows << i;
+        return rows;
+    };
+    const auto choose = [](QMenu* menu, qsizetype row) {
+        QTest::mouseClick(menu, Qt::LeftButton, {},
+                          menu->actionGeometry(menu->actions()[row]).center());
+    };
+    const auto current = [&] {
+        const auto offered = LanguageManager::offeredLanguages();
+        const auto at =
+            std::find(offered.begin(), offered.end(), f.window().Language().activeLanguage());
+        return qsizetype(at - offered.begin());
+    };
+
+    QMenu* languages = open("Language");
+    ASSERT_TRUE(languages);
+    const qsizetype first = current();
+    EXPECT_EQ(checked(languages), QList<qsizetype>{first});
+    const qsizetype other = first == 0 ? 1 : 0;
+    choose(languages, other);
+    ASSERT_EQ(current(), other);
+    languages = open("Language");
+    EXPECT_EQ(checked(languages), QList<qsizetype>{other});
+    languages->close();
+
+    const TClassDevice& device = *f.window().Devices()->currentDevice();
+    QMenu* profiles = open("Profile Select");
+    ASSERT_TRUE(profiles);
+    EXPECT_EQ(checked(profiles), QList<qsizetype>{device.ShownProfile});
+    choose(profiles, 2);
+    ASSERT_EQ(device.ShownProfile, 2);
+    profiles = open("Profile Select");
+    EXPECT_EQ(checked(profiles), QList<qsizetype>{2});
+    profiles->close();
 }
 
 // The reset asks first; only the affirmative answer resets the shown profile.

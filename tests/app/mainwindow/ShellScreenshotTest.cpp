@@ -1,18 +1,29 @@
 // Writes what a user sees of the shell into build/screenshots/shell: the main window on
-// the RV31's three pages, the light-sync page, the assignment menu, the colour editor and the
-// profile manager. Each picture is also checked for being drawn at all (not one flat colour).
+// the RV31's three pages, the light-sync page, the assignment and language menus, the colour
+// editor, the profile manager, the skinned message box, a file dialog, a plain message box
+// and a tool tip. Each picture is also checked for being drawn at all (not one flat colour).
 
 #include "AssignmentMenu.h"
 #include "DeviceManager.h"
+#include "FunctionAssignment.h"
 #include "MainWindowFixture.h"
 #include "TClassDevice.h"
 #include "TFormEdit.h"
+#include "TFormHint.h"
 #include "TSkin.h"
+#include "theme/Theme.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -63,7 +74,8 @@ TEST(ShellScreenshotTest, MainWindowLightSyncMenuColourEditorAndProfileManager) 
     functions::AssignmentMenu menu(f.window().Language(),
                                    [&] { return f.window().Devices()->currentDevice(); });
     menu.ShowAssignmentMenu(
-        f.skin(), *f.skin().FindButton("Page2"), [](auto, const auto&) {}, false);
+        f.skin(), *f.skin().FindButton("Page2"), [](auto, const auto&) {}, false,
+        functions::AssignedEntry(*f.window().Devices()->currentDevice(), 0));
     QApplication::processEvents();
     save(menu.Menu()->grab().toImage(), "assignment_menu.png");
     menu.Menu()->close();
@@ -80,6 +92,69 @@ TEST(ShellScreenshotTest, MainWindowLightSyncMenuColourEditorAndProfileManager) 
 
     grabModalThenClose("profile_manager.png");
     f.click("Profile Management-1");
+
+    // The box takes the keyboard: its OK button wears the focus ring.
+    grabModalThenClose("message_box_skinned.png");
+    ShowMessageBox(DialogHost{&f.window(), f.window().Language(), f.window().SkinFolder()},
+                   QStringLiteral("skin_message.ini"), QStringLiteral("Keep these settings?"));
+}
+
+// Popup menus wear the pages' colours: the open language menu, read back from the X
+// server as the user sees it, is the theme's panel colour and not the stock white.
+TEST(ShellScreenshotTest, PopupMenusAreDrawnInTheThemesColours) {
+    test::MainWindowFixture f({});
+    ASSERT_TRUE(f.window().constructed());
+    f.click("Language");
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::qWait(100); // until the server holds the painted pixels
+    const QRect area = menu->geometry();
+    const QImage shown =
+        menu->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    save(shown, "language_menu.png");
+    ASSERT_EQ(shown.size(), area.size());
+    // Between the border and the first entry's text.
+    EXPECT_EQ(shown.pixelColor(3, area.height() / 2), theme::kPanel);
+    EXPECT_EQ(shown.pixelColor(0, 0), theme::kPanelEdge);
+    menu->close();
+}
+
+// The program's file dialogs (Qt's own where the desktop offers none, as on a bare X
+// server), plain message boxes and tool tips wear the same colours.
+TEST(ShellScreenshotTest, FileDialogsPlainMessageBoxesAndToolTipsAreDark) {
+    QTemporaryDir folder;
+    for (const char* name : {"Raid.prf", "Shooter.prf"})
+        QFile(folder.filePath(QLatin1String(name))).open(QIODevice::WriteOnly);
+    QFileDialog files(nullptr, QStringLiteral("Import"), folder.path(),
+                      QStringLiteral("Profiles (*.prf)"));
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    QMessageBox message(QMessageBox::Critical, QString(), QStringLiteral("No device answers."));
+    const std::pair<QWidget*, const char*> shown[] = {{&files, "file_dialog.png"},
+                                                      {&message, "message_box.png"}};
+    for (const auto& [dialog, name] : shown) {
+        SCOPED_TRACE(name);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        const QImage image = dialog->grab().toImage();
+        save(image, name);
+        EXPECT_EQ(image.pixelColor(2, 2), theme::kPanel);
+        dialog->close();
+    }
+
+    QToolTip::showText(QPoint(200, 200),
+                       QStringLiteral("This desktop does not let programs change it"));
+    QWidget* tip = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            tip = widget;
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tip));
+    const QImage image = tip->grab().toImage();
+    save(image, "tool_tip.png");
+    EXPECT_EQ(image.pixelColor(0, 0), theme::kAccentDim);
+    EXPECT_EQ(image.pixelColor(2, image.height() / 2), theme::kHeader);
+    QToolTip::hideText();
 }
 
 } // namespace

@@ -2,11 +2,11 @@
 
 #include <QColor>
 
-namespace kovrant::skins {
-
-// One palette for every page: near-black surfaces, a single azure accent. Faces stay dark
-// so that the engine's default caption colour (the inverse of the face) reads as light text.
-namespace theme {
+// One palette for every page and every Qt widget of the program: near-black surfaces, a
+// single azure accent. The skin generator paints the pages from it and the program derives
+// its widget palette from it, so both always agree. Faces stay dark so that the engine's
+// default caption colour (the inverse of the face) reads as light text.
+namespace kovrant::theme {
 inline const QColor kWindow{0x0F, 0x11, 0x15};
 inline const QColor kHeader{0x15, 0x18, 0x1F};
 inline const QColor kPanel{0x18, 0x1B, 0x22};
@@ -32,6 +32,4 @@ inline const QColor kThumbKey{0xFF, 0x00, 0xFF};
 
 constexpr int kRadius = 6;
 constexpr int kWindowRadius = 14;
-} // namespace theme
-
-} // namespace kovrant::skins
+} // namespace kovrant::theme
