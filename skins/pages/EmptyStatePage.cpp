@@ -1,7 +1,7 @@
 // "skin_main_empty.ini": what the main window shows at "Page Pos" while no device is listed.
 
 #include "Pages.h"
-#include "Theme.h"
+#include "theme/Theme.h"
 
 #include <QPainter>
 

@@ -10,6 +10,7 @@
 #include "Pages.h"
 #include "language/LanguageFonts.h"
 #include "language/LanguageTables.h"
+#include "language/ProgramTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,32 @@ std::vector<RunTimeCaption> runTimeCaptions() {
     };
 }
 
+// A caption the program fills from its own text table; %1 becomes arg.
+struct OwnTextCaption {
+    const char* page;
+    const char* element;
+    ProgramText text;
+    const char* arg = "";
+    std::optional<int> alignment = {};
+};
+
+// The longest model list and model names the program fills in.
+constexpr const char* kAllModels = "RV31, RV53, RV62, RV84, RV97, Zaro Monitor";
+
+std::vector<OwnTextCaption> ownTextCaptions() {
+    return {
+        {"skin_main.ini", "Status Caption", ProgramText::SavedTo, "Zaro Monitor"},
+        {"skin_main.ini", "Status Caption", ProgramText::SaveFailed, "RV31, RV62"},
+        {"skin_main_empty.ini", "Empty Title", ProgramText::NoDeviceTitle},
+        {"skin_main_empty.ini", "Empty Models", ProgramText::SupportedModels, kAllModels},
+        {"skin_main_empty.ini", "Empty Hint", ProgramText::NoAccessHint},
+        {"skin_question.ini", "Caption Title", ProgramText::UnappliedTitle, "", kLeft},
+        {"skin_question.ini", "Caption Message", ProgramText::UnappliedMessage, "Zaro Monitor"},
+        {"skin_question.ini", "Caption Message1", ProgramText::UnappliedQuestion},
+        {"skin_question.ini", "BUTTON_DISCARD", ProgramText::Discard},
+    };
+}
+
 QString rowsText(const std::vector<int>& rows) {
     QStringList numbers;
     for (const int row : rows)
@@ -89,10 +116,12 @@ class CaptionFitTest : public ::testing::TestWithParam<int> {
 protected:
     static void SetUpTestSuite() {
         tables_ = new LanguageTables;
+        ownTexts_ = new ProgramTexts;
         fonts_ = new LanguageFonts(chooseLanguageFonts(*tables_));
     }
     static void TearDownTestSuite() {
         delete fonts_;
+        delete ownTexts_;
         delete tables_;
     }
 
@@ -115,10 +144,12 @@ protected:
     }
 
     static const LanguageTables* tables_;
+    static const ProgramTexts* ownTexts_;
     static const LanguageFonts* fonts_;
 };
 
 const LanguageTables* CaptionFitTest::tables_ = nullptr;
+const ProgramTexts* CaptionFitTest::ownTexts_ = nullptr;
 const LanguageFonts* CaptionFitTest::fonts_ = nullptr;
 
 const Element* findElement(const Page& page, const QString& name) {
@@ -162,6 +193,18 @@ TEST_P(CaptionFitTest, EveryCaptionOfEveryPageShowsWhole) {
                     text = text.arg(rows().value(row));
                 expectWhole(shot, page, *element, text, rowsText(texts), caption.alignment);
             }
+        }
+        for (const OwnTextCaption& caption : ownTextCaptions()) {
+            if (page.definition != QLatin1String(caption.page))
+                continue;
+            const Element* element = findElement(page, QLatin1String(caption.element));
+            ASSERT_NE(element, nullptr) << caption.page << ": " << caption.element;
+            QString text = ownTexts_->text(GetParam(), caption.text);
+            if (text.contains(QLatin1String("%1")))
+                text = text.arg(QLatin1String(caption.arg));
+            expectWhole(shot, page, *element, text,
+                        QString::fromLatin1(kProgramTextNames[size_t(caption.text)]),
+                        caption.alignment);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -21,9 +22,11 @@ constexpr int StartTimeoutMs = 15000;
 class Kovrant {
 public:
     Kovrant(const QString& runtime, const QString& config, const QStringList& words,
-            const QString& platform = QStringLiteral("offscreen")) {
+            const QString& platform = QStringLiteral("offscreen"), const QString& display = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        if (!display.isEmpty())
+            env.insert(QStringLiteral("DISPLAY"), display);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         env.insert(QStringLiteral("KOVRANT_CONFIG_DIR"), config);
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kovrant.shell.info=true"));
@@ -40,15 +43,11 @@ public:
 
     // Reads output until a line holding text appears or the process ends.
     bool waitFor(const QString& text, int timeoutMs = StartTimeoutMs) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!log_.contains(text) && timer.elapsed() < timeoutMs) {
-            if (!process_.waitForReadyRead(100) && process_.state() == QProcess::NotRunning)
-                break;
-            log_ += QString::fromUtf8(process_.readAll());
-        }
-        log_ += QString::fromUtf8(process_.readAll());
-        return log_.contains(text);
+        return waitUntil([&] { return log_.contains(text); }, timeoutMs);
+    }
+    // Reads output until count lines start with prefix or the process ends.
+    bool waitForLines(const QString& prefix, qsizetype count) {
+        return waitUntil([&] { return lines(prefix).size() >= count; }, StartTimeoutMs);
     }
     bool waitForExit(int timeoutMs = StartTimeoutMs) {
         const bool ended = process_.waitForFinished(timeoutMs);
@@ -65,15 +64,106 @@ public:
     const QString& log() const { return log_; }
 
 private:
+    template <typename Condition>
+    bool waitUntil(Condition condition, int timeoutMs) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition() && timer.elapsed() < timeoutMs) {
+            if (!process_.waitForReadyRead(100) && process_.state() == QProcess::NotRunning)
+                break;
+            log_ += QString::fromUtf8(process_.readAll());
+        }
+        log_ += QString::fromUtf8(process_.readAll());
+        return condition();
+    }
+
     QProcess process_;
     QString log_;
+};
+
+// A desktop of its own with a system tray: a private Xvfb server and trayer on it, so the
+// tray is there for this test alone.
+class TrayDesktop {
+public:
+    TrayDesktop() {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("trayer")).isEmpty())
+            return;
+        int number = 170;
+        while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
+               QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            ++number;
+        display_ = QStringLiteral(":%1").arg(number);
+        server_.start(QStringLiteral("Xvfb"), {display_, QStringLiteral("-screen"),
+                                               QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!waitUntil([this] {
+                return QFile::exists(QStringLiteral("/tmp/.X11-unix/X") + display_.mid(1));
+            }))
+            return;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display_);
+        tray_.setProcessEnvironment(env);
+        tray_.start(QStringLiteral("trayer"), {});
+        ready_ = waitUntil([this] { return trayOwned(); });
+    }
+    ~TrayDesktop() {
+        for (QProcess* process : {&tray_, &server_}) {
+            process->terminate();
+            if (!process->waitForFinished(3000))
+                process->kill();
+            process->waitForFinished();
+        }
+    }
+    bool ready() const { return ready_; }
+    const QString& display() const { return display_; }
+
+private:
+    template <typename Condition>
+    static bool waitUntil(Condition condition) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition()) {
+            if (timer.elapsed() > StartTimeoutMs)
+                return false;
+            QThread::msleep(50);
+        }
+        return true;
+    }
+    // Whether a tray manager owns the selection Qt looks for.
+    bool trayOwned() const {
+        const QByteArray name = display_.toLocal8Bit();
+        xcb_connection_t* connection = xcb_connect(name.constData(), nullptr);
+        const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> owner(connection,
+                                                                                 &xcb_disconnect);
+        if (xcb_connection_has_error(connection))
+            return false;
+        const char* selection = "_NET_SYSTEM_TRAY_S0";
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atom(
+            xcb_intern_atom_reply(
+                connection, xcb_intern_atom(connection, 0, uint16_t(strlen(selection)), selection),
+                nullptr),
+            &free);
+        if (!atom)
+            return false;
+        const std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&free)> reply(
+            xcb_get_selection_owner_reply(connection,
+                                          xcb_get_selection_owner(connection, atom->atom), nullptr),
+            &free);
+        return reply && reply->owner != XCB_NONE;
+    }
+
+    QString display_;
+    QProcess server_;
+    QProcess tray_;
+    bool ready_ = false;
 };
 
 class KovrantInstance : public ::testing::Test {
 protected:
     Kovrant start(const QStringList& words) { return {runtime(), config(), words}; }
-    Kovrant startOnX(const QStringList& words) {
-        return {runtime(), config(), words, QStringLiteral("xcb")};
+    Kovrant startOnX(const QStringList& words, const QString& display = {}) {
+        return {runtime(), config(), words, QStringLiteral("xcb"), display};
     }
     QString runtime() const { return dir_.filePath(QStringLiteral("run")); }
     QString config() const { return dir_.filePath(QStringLiteral("config")); }
@@ -158,12 +248,31 @@ TEST_F(KovrantInstance, DemoListsEveryModelInTableOrderAndShowsTheWindow) {
 }
 
 TEST_F(KovrantInstance, HideKeepsTheWindowInTheTrayAndASecondStartBringsItUp) {
-    Kovrant first = start({QStringLiteral("Demo"), QStringLiteral("Hide")});
-    ASSERT_TRUE(first.waitFor(QStringLiteral("kovrant.shell: started")));
+    TrayDesktop desktop;
+    if (!desktop.ready())
+        GTEST_SKIP() << "needs Xvfb and trayer";
+    Kovrant first = startOnX({QStringLiteral("Demo"), QStringLiteral("Hide")}, desktop.display());
+    ASSERT_TRUE(first.waitFor(QStringLiteral("kovrant.shell: started")))
+        << first.log().toStdString();
     EXPECT_FALSE(first.log().contains(QStringLiteral("window shown")));
-    Kovrant second = start({});
+    EXPECT_FALSE(first.log().contains(QStringLiteral("ignored")));
+    Kovrant second = startOnX({}, desktop.display());
     EXPECT_TRUE(second.waitForExit());
     EXPECT_TRUE(first.waitFor(QStringLiteral("window shown"))) << first.log().toStdString();
+}
+
+// Without a tray the window is all there is of the program: "Hide" cannot hide it, it
+// shows with no device at all, and a second start brings it up again.
+TEST_F(KovrantInstance, WithoutATrayHideIsIgnoredAndASecondStartRaisesTheEmptyWindow) {
+    Kovrant first = start({QStringLiteral("Hide")});
+    ASSERT_TRUE(first.waitFor(QStringLiteral("kovrant.shell: started")))
+        << first.log().toStdString();
+    EXPECT_EQ(first.lines(QStringLiteral("kovrant: this desktop has no system tray")).size(), 1);
+    EXPECT_EQ(first.lines(QStringLiteral("kovrant.shell: window shown")).size(), 1);
+    Kovrant second = start({});
+    EXPECT_TRUE(second.waitForExit());
+    EXPECT_TRUE(first.waitForLines(QStringLiteral("kovrant.shell: window shown"), 2))
+        << first.log().toStdString();
 }
 
 TEST_F(KovrantInstance, DestroyWithoutARunningInstanceStartsNothing) {
