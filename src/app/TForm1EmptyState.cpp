@@ -76,12 +76,15 @@ void TForm1::refreshEmptyState() {
     mainSkin_->SetEnabled(DeviceActions, !empty);
     if (empty) {
         mainSkin_->SetVisible(DeviceElements, false);
+        mainSkin_->SetVisible(QStringLiteral("Update Tool"), updateCount_ > 0);
         for (const char* caption : {"Device Caption", "Device Caption1", "Page Caption"})
             mainSkin_->SetCaption(QLatin1String(caption), QString());
         mainSkin_->SetCaption(QStringLiteral("SW/FW Version"), softwareVersionText());
         mainSkin_->Refresh();
     } else if (wasEmpty) {
-        mainSkin_->SetVisible(QStringList{"Device Image", "Device Select Popup"}, true);
+        mainSkin_->SetVisible(QStringList{"Device Image", "Device Select Popup", "RESET DEFAULT",
+                                          "RESET DEFAULT String"},
+                              true);
         RebuildPageArea();
         RefreshDeviceInfo();
         ShowDevicePage(-1);

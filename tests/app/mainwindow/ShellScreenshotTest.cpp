@@ -1,5 +1,5 @@
 // Writes what a user sees of the shell into build/screenshots/shell: the main window on
-// the RV31's three pages, the light-sync page, the assignment and language menus, the colour
+// the RV31's three pages and with no device, the question about unapplied changes, the light-sync page, the assignment and language menus, the colour
 // editor, the profile manager, the skinned message box, a file dialog, a plain message box
 // and a tool tip. Each picture is also checked for being drawn at all (not one flat colour).
 
@@ -8,6 +8,7 @@
 #include "FunctionAssignment.h"
 #include "MainWindowFixture.h"
 #include "TClassDevice.h"
+#include "TClassDevice20XB3.h"
 #include "TFormEdit.h"
 #include "TFormHint.h"
 #include "TSkin.h"
@@ -155,6 +156,24 @@ TEST(ShellScreenshotTest, FileDialogsPlainMessageBoxesAndToolTipsAreDark) {
     EXPECT_EQ(image.pixelColor(0, 0), theme::kAccentDim);
     EXPECT_EQ(image.pixelColor(2, image.height() / 2), theme::kHeader);
     QToolTip::hideText();
+}
+
+// The window a user meets with no device (and no tray to hide in), and the question that
+// stops an edit from being lost.
+TEST(ShellScreenshotTest, EmptyStateAndTheUnappliedChangesQuestion) {
+    const DeviceConstructor rv31 = [](DeviceHost& host) {
+        return std::make_unique<TClassDevice20XB3>(host);
+    };
+    {
+        test::MainWindowFixture f({rv31}, {.demo = false, .tray = false});
+        save(f.window().grab().toImage(), "empty_state.png");
+    }
+    test::MainWindowFixture f({rv31});
+    auto& mouse = *f.window().Devices()->currentDevice();
+    test::MainWindowFixture::click(*mouse.Pages[0], "Switch Direction LeftHand");
+    ASSERT_TRUE(mouse.HasUnappliedChanges());
+    grabModalThenClose("unapplied_changes.png");
+    f.click("Page3");
 }
 
 } // namespace
