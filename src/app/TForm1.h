@@ -129,9 +129,10 @@ private:
     void FormDestroy();
     void DeleteStoredData();
     bool hasTray() const;
-    // Asks, when a listed device holds edits not yet applied, whether to apply or discard
-    // them before they would be dropped; false when the user chose to stay.
-    bool confirmUnappliedChanges();
+    // Asks, when a listed device (or only the given one) holds edits not yet applied,
+    // whether to apply or discard them before they would be dropped; false when the user
+    // chose to stay.
+    bool confirmUnappliedChanges(const TClassDevice* only = nullptr);
     // Ok and Apply: commit light sync, apply every device, and say how it went.
     void applyAll();
     void showApplyStatus();

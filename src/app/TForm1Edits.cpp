@@ -25,14 +25,14 @@ QString modelName(TClassDevice& device) {
 
 } // namespace
 
-bool TForm1::confirmUnappliedChanges() {
+bool TForm1::confirmUnappliedChanges(const TClassDevice* only) {
     if (!devices_)
         return true;
     QStringList models;
     std::vector<int> changed;
     for (int i = 0; i < devices_->deviceCount(); ++i) {
         TClassDevice& device = *devices_->device(i);
-        if (device.IsListed(true) && device.HasUnappliedChanges()) {
+        if ((!only || only == &device) && device.IsListed(true) && device.HasUnappliedChanges()) {
             changed.push_back(i);
             if (const QString model = modelName(device); !models.contains(model))
                 models << model;

@@ -3,6 +3,7 @@
 #include "DeviceIdentities.h"
 #include "DeviceManager.h"
 #include "EmptyStatePage.h"
+#include "ShellLog.h"
 #include "TClassDevice.h"
 #include "TForm1.h"
 #include "TSkin.h"
@@ -45,7 +46,10 @@ bool supportedDeviceLocked(const platform::HidController& controller) {
 
 } // namespace
 
+// Built when first needed: most starts find a device and never show it.
 bool TForm1::buildEmptyState() {
+    if (emptyState_)
+        return true;
     QStringList models;
     for (int i = 0; i < devices_->deviceCount(); ++i) {
         QString model;
@@ -53,9 +57,13 @@ bool TForm1::buildEmptyState() {
         if (!model.isEmpty() && !models.contains(model))
             models << model;
     }
-    emptyState_ = std::make_unique<EmptyStatePage>(*language_, models);
-    if (!emptyState_->Build(skinFolder_, this, pagePos_.x(), pagePos_.y()))
+    auto page = std::make_unique<EmptyStatePage>(*language_, models);
+    if (!page->Build(skinFolder_, this, pagePos_.x(), pagePos_.y())) {
+        qCWarning(shellLog) << "cannot build the empty state from skin_main_empty.ini";
         return false;
+    }
+    emptyState_ = std::move(page);
+    emptyState_->SetPageFont(language_->font(10).family());
     connect(language_.get(), &LanguageManager::languageChanged, this,
             [this] { emptyState_->ApplyLanguage(); });
     connect(language_.get(), &LanguageManager::fontChanged, this,
@@ -68,9 +76,11 @@ bool TForm1::showingEmptyState() const {
 }
 
 void TForm1::refreshEmptyState() {
-    if (!emptyState_ || !mainSkin_ || !devices_ || !devices_->Ready)
+    if (!mainSkin_ || !devices_ || !devices_->Ready)
         return;
     const bool empty = !devices_->AnyDeviceListed(true);
+    if (empty ? !buildEmptyState() : !emptyState_)
+        return;
     const bool wasEmpty = showingEmptyState();
     emptyState_->Show(empty, empty && supportedDeviceLocked(*controller_));
     mainSkin_->SetEnabled(DeviceActions, !empty);

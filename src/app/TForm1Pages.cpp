@@ -69,7 +69,7 @@ bool TForm1::BuildMainWindow() {
     pagePos_ = pagePos->imageRect().toQRect();
     mainSkin_->SetVisible(QStringLiteral("Page Pos"), false);
 
-    if (!buildLightSyncPage() || !buildEmptyState())
+    if (!buildLightSyncPage())
         return false;
     for (int i = 0; i < devices_->deviceCount(); ++i) {
         QCoreApplication::processEvents();
@@ -233,7 +233,7 @@ void TForm1::ShowDevicePage(int index) {
     if (index < 0 || index >= MaxTabs)
         return;
     // Another page reloads the profiles; the user may still want the edits on this one.
-    if (index != last && index <= ownPageCount(*current) && !confirmUnappliedChanges()) {
+    if (index != last && index <= ownPageCount(*current) && !confirmUnappliedChanges(current)) {
         if (firstTabSlot_ + last < MaxTabs)
             mainSkin_->SetChecked(TabSlots[firstTabSlot_ + last], true);
         mainSkin_->Refresh();
@@ -276,7 +276,7 @@ void TForm1::OnMainSkinClick(const QString& element) {
         popUnder(element, languageMenu_);
     } else if (element == QLatin1String("Prev Device Page") ||
                element == QLatin1String("Next Device Page")) {
-        if (!confirmUnappliedChanges())
+        if (!confirmUnappliedChanges(devices_->currentDevice()))
             return;
         TClassDevice* former = devices_->currentDevice();
         if (element == QLatin1String("Prev Device Page"))
@@ -339,7 +339,7 @@ void TForm1::fillDeviceMenu() {
         action->setCheckable(true);
         action->setChecked(i == devices_->CurrentDevice);
         connect(action, &QAction::triggered, this, [this, i] {
-            if (i != devices_->CurrentDevice && confirmUnappliedChanges())
+            if (i != devices_->CurrentDevice && confirmUnappliedChanges(devices_->currentDevice()))
                 devices_->SelectDevice(i, false, true);
         });
     }
@@ -368,7 +368,7 @@ void TForm1::createMainMenus() {
         QAction* entry = profileMenu_->addAction(QString());
         entry->setCheckable(true);
         connect(entry, &QAction::triggered, this, [this, i] {
-            if (confirmUnappliedChanges())
+            if (confirmUnappliedChanges(devices_->currentDevice()))
                 devices_->SwitchDeviceProfile(i, -1);
             else
                 refreshProfileLabels(); // the check mark goes back to the shown profile

@@ -124,11 +124,10 @@ void ProfileStore::markSaved(int profile) {
 bool ProfileStore::hasUnsavedChanges(int profile) const {
     if (profile >= ProfileCount)
         return false;
-    const auto content = qsizetype(format_.recordSize - sizeof(uint16_t));
+    const size_t content = format_.recordSize - sizeof(uint16_t);
     for (int p = profile < 0 ? 0 : profile; p < (profile < 0 ? ProfileCount : profile + 1); ++p) {
-        const auto at = qsizetype(size_t(p) * format_.recordSize);
-        if (!std::equal(records_.begin() + at, records_.begin() + at + content,
-                        saved_.begin() + at))
+        const size_t at = size_t(p) * format_.recordSize;
+        if (std::memcmp(records_.data() + at, saved_.data() + at, content) != 0)
             return true;
     }
     return false;
