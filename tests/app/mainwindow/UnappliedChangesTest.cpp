@@ -47,13 +47,13 @@ protected:
         return uint8_t(
             bytes.at(qsizetype(rv31::ProfileRecord::SettingsOffset + HandednessInBlock)));
     }
-    uint8_t mouseHandedness() {
+    sim::Rv31Emulator& emulator() {
         auto& bus = static_cast<platform::SimulatedHidBackend&>(
             f.window().Devices()->hidController().backend());
-        auto* emulator = static_cast<sim::Rv31Emulator*>(bus.device("RV31"));
-        // Profile 1's settings follow the block's two active-profile bytes.
-        return emulator->block()[2 + HandednessInBlock];
+        return static_cast<sim::Rv31Emulator&>(*bus.device("RV31"));
     }
+    // Profile 1's settings follow the block's two active-profile bytes.
+    uint8_t mouseHandedness() { return emulator().block()[2 + HandednessInBlock]; }
 
     MainWindowFixture f;
 };
@@ -144,6 +144,15 @@ TEST_F(UnappliedChangesTest, ApplySaysWhereItSaved) {
     EXPECT_TRUE(f.visible("Status Caption"));
     EXPECT_EQ(f.caption("Status Caption"), "Saved to RV31");
     EXPECT_EQ(mouseHandedness(), LeftHand);
+}
+
+// A mouse that stops acknowledging may not have taken the data: Apply must not say it saved.
+TEST_F(UnappliedChangesTest, ApplySaysWhenTheMouseDidNotTakeIt) {
+    emulator().setBlockNotReadyPollsOnce(sim::Rv31Emulator::NeverReady);
+    editButtonPage();
+    f.click("Apply");
+    EXPECT_TRUE(f.visible("Status Caption"));
+    EXPECT_EQ(f.caption("Status Caption"), "Could not save to RV31");
 }
 
 } // namespace
