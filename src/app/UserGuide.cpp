@@ -2,6 +2,7 @@
 
 #include "DataFolders.h"
 #include "dialogs/TFormHint.h"
+#include "language/LanguageManager.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -19,7 +20,7 @@ void UserGuide::Open(const DialogHost& host) {
     const QString path = Path();
     if (!QFileInfo::exists(path)) {
         ShowMessageBox(host, QStringLiteral("skin_message.ini"),
-                       QStringLiteral("The user guide is not installed."));
+                       host.language.OwnText(ProgramText::UserGuideMissing));
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))

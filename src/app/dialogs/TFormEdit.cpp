@@ -319,9 +319,9 @@ void TFormEdit::applyCaptions() {
 }
 
 QString TFormEdit::channelName(int channel) const {
-    static const std::array<QString, 3> names = {QStringLiteral("Red"), QStringLiteral("Green"),
-                                                 QStringLiteral("Blue")};
-    return names[size_t(channel)];
+    static constexpr ProgramText names[] = {ProgramText::ColourRed, ProgramText::ColourGreen,
+                                            ProgramText::ColourBlue};
+    return host_.language.OwnText(names[channel]);
 }
 
 void TFormEdit::followPalette() {

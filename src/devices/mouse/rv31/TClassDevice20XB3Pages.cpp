@@ -372,6 +372,7 @@ void TClassDevice20XB3Pages::ApplyLanguage() {
     RefreshButtonCaptions();
     RefreshLighting();
     RefreshDpi();
+    refreshPointerControls(); // the hints of locked settings
 }
 
 void TClassDevice20XB3Pages::RefreshAll() {

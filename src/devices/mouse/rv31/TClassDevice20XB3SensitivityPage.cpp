@@ -113,9 +113,8 @@ void TClassDevice20XB3Pages::refreshPointerControls() {
 void TClassDevice20XB3Pages::enablePointerControl(TSkin& page, const QString& name, int setting) {
     const bool available = pointerAvailable(setting);
     page.SetEnabled(name, available);
-    page.SetHint(name,
-                 available ? QString()
-                           : QStringLiteral("This desktop does not let programs change it"),
+    // Only a host can say a setting is locked, so there is one to give the reason.
+    page.SetHint(name, available ? QString() : host_->ownText(ProgramText::DesktopSettingLocked),
                  !available);
 }
 

@@ -339,7 +339,7 @@ TEST_F(Rv31PagesTest, TypedDpiKeepsItsValueBesideTheCode) {
     record().setExactDpi(2, 1300);
     pages.RefreshDpi();
     EXPECT_EQ(pages.DpiEdit(2)->text(), "1200");
-    EXPECT_EQ(record().exactDpi(2), 1200);
+    EXPECT_EQ(record().exactDpi(2), 1300); // showing a profile never changes it
     EXPECT_EQ(device.previews, 0);
 
     // The trackbar sets the code from its position.
