@@ -9,6 +9,7 @@
 #include "TClassDevice.h"
 #include "TForm1.h"
 #include "TSkin.h"
+#include "UserGuide.h"
 #include "dialogs/TFormHint.h"
 #include "language/LanguageManager.h"
 
@@ -296,6 +297,8 @@ void TForm1::OnMainSkinClick(const QString& element) {
         popUnder(element, deviceMenu_);
     } else if (element == QLatin1String("RESET DEFAULT")) {
         confirmReset();
+    } else if (element == QLatin1String("Help") || element == QLatin1String("Web1")) {
+        UserGuide::Open(DialogHost{this, *language_, skinFolder_});
     } else if (const int page = tabSlotPage(element); page >= 0) {
         ShowDevicePage(page);
     } else if (const qsizetype group = MacroGroups.indexOf(element); group >= 0) {

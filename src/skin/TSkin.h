@@ -145,6 +145,7 @@ signals:
     void windowMoved();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -159,11 +160,10 @@ private:
     explicit TSkin(QWidget* form);
 
     void mouseEvent(QMouseEvent* event);
-    void handleMouse(MouseInput in, Qt::KeyboardModifiers modifiers, QPoint globalPos,
-                     bool pressEvent);
+    void handleMouse(MouseInput in, Qt::KeyboardModifiers modifiers, QPoint globalPos);
     bool continueDragOrSelection(const MouseInput& in, Qt::KeyboardModifiers modifiers,
                                  QPoint globalPos);
-    void startDragOrSelection(QPoint pos, QPoint globalPos, bool pressEvent);
+    void startDragOrSelection(QPoint pos, QPoint globalPos);
     void clickStep(const MouseInput& in);
     void deliver(TSkinButton* button);
     void check(TSkinButton& button, bool checked);
@@ -190,7 +190,11 @@ private:
     QPoint dragLast_;
     QPoint selectionStart_;
     QPoint selectionEnd_;
+    // A press on the background waits for the drag distance before the window moves.
+    bool dragPending_ = false;
     bool dragging_ = false;
+    // The window manager moves the window, not this page.
+    bool systemMove_ = false;
     bool selecting_ = false;
     bool selectionMode_ = false;
     bool draggable_ = true;

@@ -169,6 +169,8 @@ private:
     void drawSwatch();
     void drawTint(const SkinRect& area);
     void drawSlider();
+    // The part of the track up to the thumb, drawn in the active colour.
+    SkinRect sliderFill() const;
     void drawPercent();
     void drawOwnAndLinked();
     void drawText(const SkinRect& rect, const QString& text, const TextStyle& style, int flags,

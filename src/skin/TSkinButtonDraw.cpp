@@ -185,32 +185,42 @@ void TSkinButton::drawTint(const SkinRect& rect) {
 
 void TSkinButton::drawSlider() {
     const auto& s = slider_;
-    const SkinRect& track = s.track.rect;
-    canvas_.copyFrom(canvas_.normal, track);
-    if (!isActive() && !s.drawWhenDisabled)
+    // A disabled slider shows the disabled face, so that it reads as switched off rather
+    // than as a track that does not respond; one that draws when disabled keeps its thumb
+    // there, without the fill of the active colour.
+    const bool active = isActive();
+    canvas_.copyFrom(active || canvas_.disable.isNull() ? canvas_.normal : canvas_.disable,
+                     s.track.rect);
+    if (!active && !s.drawWhenDisabled)
         return;
+    if (active)
+        canvas_.copyFrom(canvas_.down, sliderFill());
+    if (!s.thumbShown)
+        return;
+    const auto& images = canvas_.arrows[size_t(s.arrow)];
+    const auto& keys = canvas_.arrowKeys[size_t(s.arrow)];
+    const bool useDisabled = !active && !images[1].isNull();
+    canvas_.blit(images[useDisabled ? 1 : 0], s.thumb.rect, true, keys[useDisabled ? 1 : 0]);
+}
+
+SkinRect TSkinButton::sliderFill() const {
+    const auto& s = slider_;
     const SkinRect& thumb = s.thumb.rect;
-    SkinRect fill = track;
+    SkinRect fill = s.track.rect;
     if (s.fillWidth < 1 || s.fillHeight < 1) {
         const QPoint centre(thumb.left + thumb.width() / 2, thumb.top + thumb.height() / 2);
         if (s.vertical)
             fill.top = centre.y();
         else
             fill.right = centre.x();
-    } else {
-        const bool after = s.arrow == SkinCanvas::ArrowDown || s.arrow == SkinCanvas::ArrowRight;
-        fill.left = thumb.left + s.fillX;
-        fill.right = thumb.left + s.fillWidth;
-        fill.top = thumb.top + (after ? -s.fillY : s.fillY);
-        fill.bottom = fill.top + s.fillHeight - s.fillY;
+        return fill;
     }
-    canvas_.copyFrom(canvas_.down, fill);
-    if (!s.thumbShown)
-        return;
-    const auto& images = canvas_.arrows[size_t(s.arrow)];
-    const auto& keys = canvas_.arrowKeys[size_t(s.arrow)];
-    const bool useDisabled = !isActive() && !images[1].isNull();
-    canvas_.blit(images[useDisabled ? 1 : 0], thumb, true, keys[useDisabled ? 1 : 0]);
+    const bool after = s.arrow == SkinCanvas::ArrowDown || s.arrow == SkinCanvas::ArrowRight;
+    fill.left = thumb.left + s.fillX;
+    fill.right = thumb.left + s.fillWidth;
+    fill.top = thumb.top + (after ? -s.fillY : s.fillY);
+    fill.bottom = fill.top + s.fillHeight - s.fillY;
+    return fill;
 }
 
 void TSkinButton::drawPercent() {

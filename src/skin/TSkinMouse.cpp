@@ -2,7 +2,9 @@
 // background, the selection rectangle, balloon hints and the hover timer.
 #include "TSkin.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QToolTip>
@@ -47,20 +49,19 @@ void TSkin::mouseEvent(QMouseEvent* event) {
     // belongs to a window the user is working with even before activation arrives.
     const bool inFront = window()->isActiveWindow() || down || event->type() != QEvent::MouseMove;
     handleMouse({event->position().toPoint(), down, inFront}, event->modifiers(),
-                event->globalPosition().toPoint(), event->type() == QEvent::MouseButtonPress);
+                event->globalPosition().toPoint());
 }
 
 void TSkin::leaveEvent(QEvent*) {
-    if (!capture_ && !dragging_ && !selecting_)
+    if (!capture_ && !dragPending_ && !dragging_ && !selecting_)
         ResetHover();
 }
 
 void TSkin::ResetHover() {
-    handleMouse({std::nullopt, false, false}, Qt::NoModifier, {}, false);
+    handleMouse({std::nullopt, false, false}, Qt::NoModifier, {});
 }
 
-void TSkin::handleMouse(MouseInput in, Qt::KeyboardModifiers modifiers, QPoint globalPos,
-                        bool pressEvent) {
+void TSkin::handleMouse(MouseInput in, Qt::KeyboardModifiers modifiers, QPoint globalPos) {
     if (!in.down)
         ignoreNextPress_ = false;
     else if (ignoreNextPress_)
@@ -95,7 +96,7 @@ void TSkin::handleMouse(MouseInput in, Qt::KeyboardModifiers modifiers, QPoint g
         }
         anyChanged = !changed.empty();
         if (draggable_ && in.inFront && in.down && !capture_ && in.pos)
-            startDragOrSelection(*in.pos, globalPos, pressEvent);
+            startDragOrSelection(*in.pos, globalPos);
     }
     updateCursor();
     Refresh();
@@ -107,12 +108,12 @@ void TSkin::handleMouse(MouseInput in, Qt::KeyboardModifiers modifiers, QPoint g
 
 bool TSkin::continueDragOrSelection(const MouseInput& in, Qt::KeyboardModifiers modifiers,
                                     QPoint globalPos) {
-    if (!dragging_ && !selecting_)
+    if (!dragPending_ && !dragging_ && !selecting_)
         return false;
     if (!in.down || !in.inFront) {
         if (selecting_)
             finishSelection(modifiers);
-        dragging_ = selecting_ = false;
+        dragPending_ = dragging_ = systemMove_ = selecting_ = false;
         update();
         return true;
     }
@@ -122,7 +123,19 @@ bool TSkin::continueDragOrSelection(const MouseInput& in, Qt::KeyboardModifiers 
         previewSelection(modifiers);
         return true;
     }
-    if (globalPos != dragLast_) {
+    // A press on the background is a click until the pointer travels the desktop's drag
+    // distance with the button held; only then does the window move.
+    if (dragPending_) {
+        if ((globalPos - dragLast_).manhattanLength() < QApplication::startDragDistance())
+            return true;
+        dragPending_ = false;
+        dragging_ = true;
+        // The window manager moves the window where it can (Wayland allows nothing
+        // else); elsewhere the following moves shift it by the cursor's travel.
+        QWindow* handle = window()->windowHandle();
+        systemMove_ = handle && handle->startSystemMove();
+    }
+    if (!systemMove_ && globalPos != dragLast_) {
         QWidget* form = window();
         form->move(form->pos() + globalPos - dragLast_);
         dragLast_ = globalPos;
@@ -131,18 +144,14 @@ bool TSkin::continueDragOrSelection(const MouseInput& in, Qt::KeyboardModifiers 
     return true;
 }
 
-void TSkin::startDragOrSelection(QPoint pos, QPoint globalPos, bool pressEvent) {
+void TSkin::startDragOrSelection(QPoint pos, QPoint globalPos) {
     if (selectionMode_) {
         selecting_ = true;
         selectionStart_ = selectionEnd_ = pos;
         return;
     }
-    dragging_ = true;
+    dragPending_ = true;
     dragLast_ = globalPos;
-    // The window manager moves the window where it can (Wayland allows nothing else);
-    // elsewhere the following moves shift it by the cursor's travel.
-    if (pressEvent && window()->windowHandle())
-        window()->windowHandle()->startSystemMove();
 }
 
 void TSkin::clickStep(const MouseInput& in) {
@@ -216,6 +225,23 @@ void TSkin::handleHint(const TSkinButton& button) {
     if (shown && at.y() < shown->geometry().top() + shown->geometry().height() / 8)
         at = mapToGlobal(QPoint(r.left + r.width() / 2, r.bottom));
     QToolTip::showText(at, text, this);
+}
+
+bool TSkin::event(QEvent* event) {
+    // A disabled button takes no hover, so the hint that tells why it is disabled comes
+    // with the desktop's tooltip delay instead.
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        for (const auto& button : buttons_) {
+            if (!button->isVisible() || button->isActive() || !button->hintEnabled() ||
+                !button->hitRect().hit(help->pos()))
+                continue;
+            QToolTip::showText(help->globalPos(), button->hintText(), this,
+                               button->hitRect().rect.toQRect());
+            return true;
+        }
+    }
+    return QWidget::event(event);
 }
 
 void TSkin::updateCursor() {

@@ -2,6 +2,8 @@
 #include "SkinPageFixture.h"
 #include "TestBitmap.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QTest>
 #include <QToolTip>
 
@@ -75,6 +77,42 @@ TEST_F(SkinButtons, DraggingTheBackgroundMovesTheWindowAndClicksNothing) {
     EXPECT_TRUE(f.clicks.empty());
     EXPECT_EQ(f.form.pos() - before, QPoint(-70, -80));
     EXPECT_EQ(moved, 1);
+}
+
+// A click on the background, even one that wobbles a little, is no move: the window
+// stays, also under the moves that follow the release, and the button it ends on gets
+// no click.
+TEST_F(SkinButtons, ThePointerMustTravelTheDragDistanceBeforeTheWindowMoves) {
+    TSkin* page = open("a=Btn,10,10,50,20\n");
+    ASSERT_TRUE(page);
+    const int distance = QApplication::startDragDistance();
+    const QPoint press(64, 20); // just right of the button
+    struct Case {
+        const char* name;
+        QPoint travel;
+        bool moves;
+    };
+    for (const Case& c :
+         {Case{"still", {0, 0}, false}, Case{"short of the distance", {-(distance - 1), 0}, false},
+          Case{"the distance", {0, distance}, true}, Case{"far", {40, 30}, true}}) {
+        SCOPED_TRACE(c.name);
+        int moved = 0;
+        const auto connection = QObject::connect(page, &TSkin::windowMoved, [&] { ++moved; });
+        const QPoint before = f.form.pos();
+        QTest::mousePress(page, Qt::LeftButton, {}, press);
+        if (!c.travel.isNull())
+            QTest::mouseMove(page, press + c.travel);
+        QTest::mouseRelease(page, Qt::LeftButton, {}, press + c.travel);
+        const QPoint after = f.form.pos();
+        EXPECT_EQ(after - before, c.moves ? c.travel : QPoint(0, 0));
+        EXPECT_EQ(moved, c.moves ? 1 : 0);
+        for (const QPoint p : {QPoint(150, 150), QPoint(200, 100)})
+            QTest::mouseMove(page, p);
+        EXPECT_EQ(f.form.pos(), after);
+        EXPECT_EQ(moved, c.moves ? 1 : 0);
+        EXPECT_TRUE(f.clicks.empty());
+        QObject::disconnect(connection);
+    }
 }
 
 TEST_F(SkinButtons, OneShotButtonIsDisabledDuringItsCallback) {
@@ -210,6 +248,46 @@ TEST_F(SkinSlider, ClicksAtBothEndsAndDragsDeliverValues) {
     QTest::mouseRelease(page, Qt::LeftButton, {}, QPoint(300, 90));
     EXPECT_EQ(values, (std::vector<int>{1, 2}));
     EXPECT_EQ(page->FindButton("Track")->thumbRect().left, 120);
+}
+
+// Switched off, a slider shows the disabled face; one that draws when disabled keeps its
+// thumb at the value (from the disabled arrow), and tells why when the pointer rests on it.
+TEST_F(SkinButtons, ADisabledSliderLooksDisabledAndExplainsItself) {
+    constexpr uint32_t Thumb = colorRef(0, 0, 0);
+    constexpr uint32_t DisabledThumb = colorRef(255, 255, 0);
+    // Arrows with a key-coloured first column, where their key colour is sampled.
+    for (const auto& [file, colour] : {std::pair{"scroll_arrow_up.bmp", Thumb},
+                                       std::pair{"scroll_arrow_up_dis.bmp", DisabledThumb}}) {
+        test::TestBitmap arrow{10, 12};
+        arrow.pixel = [colour](int x, int) { return x == 0 ? colorRef(255, 255, 255) : colour; };
+        arrow.save(f.path(QLatin1String(file)));
+    }
+    TSkin* page = open("a=Track,20,50,110,20\n");
+    ASSERT_TRUE(page);
+    const auto pixels = [&] {
+        const SkinRect t = page->FindButton("Track")->thumbRect();
+        return std::pair{f.pixel(22, 60), f.pixel(t.left + 5, t.top + t.height() / 2)};
+    };
+    page->MakeSlider("Track", 0, 2, 1);
+    EXPECT_EQ(pixels(), std::pair(F::DownColour, Thumb));
+    page->SetEnabled("Track", false);
+    EXPECT_EQ(pixels(), std::pair(F::DisableColour, F::DisableColour));
+    page->MakeSlider("Track", 0, 2, 1, false, true, 0, 0, 0, 0, 0, true);
+    EXPECT_EQ(pixels(), std::pair(F::DisableColour, DisabledThumb));
+
+    const QString why = QStringLiteral("Locked by the desktop");
+    page->SetHint("Track", why, true);
+    const auto rest = [page](QPoint at) {
+        QHelpEvent help(QEvent::ToolTip, at, page->mapToGlobal(at));
+        QApplication::sendEvent(page, &help);
+    };
+    // Elsewhere on the page there is nothing to explain.
+    rest(QPoint(250, 150));
+    EXPECT_FALSE(QToolTip::isVisible());
+    rest(QPoint(22, 60));
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), why);
+    QToolTip::hideText();
 }
 
 TEST_F(SkinButtons, SpinStepsWithinItsRange) {

@@ -144,6 +144,7 @@ int TFormEdit::RunColourEditor(const QString& skinFile, const void* device, Prev
 
     const LightingRecord callerRecord = record;
     record_ = record;
+    followPalette();
     device_ = device;
     preview_ = std::move(preview);
     colours_.Load(customColourPath);
@@ -270,10 +271,13 @@ void TFormEdit::configure() {
         page.MakeSwatch(slot);
     page.MakeSwatch(kCurrent);
     page.SetEnabled(kCurrent, false);
+    // The spin fields carry the channel's name and step it; the value is shown once, in
+    // the numeric field. In palette mode the sliders still show the palette colour.
     for (int c = Red; c <= Blue; ++c) {
         const int value = channelValue(r.colour, c);
-        page.MakeSlider(kChannelSliders[size_t(c)], 0, 255, value);
-        page.MakeSpin(spinOf(c), 0, 255, value);
+        page.MakeSlider(kChannelSliders[size_t(c)], 0, 255, value, false, true, 0, 0, 0, 0, 0,
+                        true);
+        page.MakeSpin(spinOf(c), 0, 255, value, false, channelName(c));
     }
     page.MakeSlider(kSpeed, r.speedMinimum, r.speedMaximum, r.speed, true);
     page.MakeSlider(kBright, r.brightnessMinimum, r.brightnessMaximum, r.brightness);
@@ -314,11 +318,23 @@ void TFormEdit::applyCaptions() {
                       language.Text(stops ? RowTimes : RowSecond));
 }
 
-uint32_t TFormEdit::shownColour() const {
+QString TFormEdit::channelName(int channel) const {
+    static constexpr ProgramText names[] = {ProgramText::ColourRed, ProgramText::ColourGreen,
+                                            ProgramText::ColourBlue};
+    return host_.language.OwnText(names[channel]);
+}
+
+void TFormEdit::followPalette() {
     if (record_.colourMode == LightingRecord::PaletteColour &&
         record_.paletteIndex < LightingRecord::PaletteCount)
-        return palette_[record_.paletteIndex];
-    return record_.colour;
+        record_.colour = palette_[record_.paletteIndex];
+}
+
+bool TFormEdit::makeFree() {
+    if (record_.colourMode == LightingRecord::FreeColour)
+        return false;
+    record_.colourMode = LightingRecord::FreeColour;
+    return true;
 }
 
 void TFormEdit::display(bool full, Source source) {
@@ -330,7 +346,7 @@ void TFormEdit::display(bool full, Source source) {
     for (int c = Red; c <= Blue; ++c) {
         const int value = channelValue(r.colour, c);
         page.SetSliderValue(kChannelSliders[size_t(c)], value);
-        page.SetSpinValue(spinOf(c), value);
+        page.SetSpinValue(spinOf(c), value, channelName(c));
         TCenterEdit* edit = channelEdits_[size_t(c)];
         if (edit && edit != editing_ && edit->text() != QString::number(value))
             edit->setText(QString::number(value));
@@ -339,7 +355,7 @@ void TFormEdit::display(bool full, Source source) {
     if (special) {
         page.SetRainbow(kCurrent, true);
     } else {
-        page.SetColour(kCurrent, shownColour(), -1, false);
+        page.SetColour(kCurrent, r.colour, -1, false);
     }
 
     for (QWidget* control :
@@ -412,12 +428,14 @@ void TFormEdit::onButton(TSkinButton* button) {
 
     if (name == kStandard || name == kCustom) {
         r.colourMode = name == kCustom ? LightingRecord::FreeColour : LightingRecord::PaletteColour;
+        followPalette();
         display(true);
         previewNow();
         return;
     }
     if (const int entry = int(paletteNames().indexOf(name)); entry >= 0) {
         r.paletteIndex = uint8_t(entry);
+        followPalette();
         display(true);
         previewNow();
         return;
@@ -427,7 +445,8 @@ void TFormEdit::onButton(TSkinButton* button) {
         if (!slider && name != spinOf(c))
             continue;
         r.colour = withChannel(r.colour, c, slider ? button->sliderValue() : button->spinValue());
-        display(false, editing_ ? FromEdit : FromProgram);
+        // A typed channel makes a colour of its own, which the palette entry would hide.
+        display(makeFree(), editing_ ? FromEdit : FromProgram);
         previewNow();
         return;
     }
@@ -465,7 +484,7 @@ void TFormEdit::chooseUserSlot(int slot) {
     const bool store = QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
     const bool specialSlot = r.specialSlot && slot == CustomColourFile::OfferedSlots - 1;
     if (store && !specialSlot)
-        colours_.Store(slot, shownColour());
+        colours_.Store(slot, record_.colour);
     r.specialChosen = specialSlot ? 1 : 0;
     checkOnly(userSlotNames(), slot);
     page_->SetEnabled(kAppend, !r.specialIsChosen());
@@ -473,10 +492,7 @@ void TFormEdit::chooseUserSlot(int slot) {
     r.colour = colour == CustomColourFile::Empty ? 0 : colour & 0xFFFFFF;
     // A favourite is a colour of its own: in palette mode the device would go on showing
     // the palette entry and the choice would do nothing.
-    const bool modeChanged = !specialSlot && r.colourMode != LightingRecord::FreeColour;
-    if (modeChanged)
-        r.colourMode = LightingRecord::FreeColour;
-    display(modeChanged);
+    display(!specialSlot && makeFree());
     // Storing with Ctrl leaves the look as it was; choosing the special slot does not.
     if (!store || r != before)
         previewNow();
@@ -497,22 +513,17 @@ void TFormEdit::appendToUser() {
         }
         checkOnly(userSlotNames(), slot);
     }
-    colours_.Store(slot, shownColour());
+    colours_.Store(slot, record_.colour);
     display(false, FromAppend);
 }
 
 void TFormEdit::onPickerColour(uint32_t colour) {
     colour &= 0xFFFFFF;
-    if (record_.colourMode != LightingRecord::FreeColour) {
-        // The picker only sets free colours; it goes back to what the record holds.
-        panel_->setColour(record_.colour);
-        trackBar_->setColour(record_.colour);
-        return;
-    }
     if (colour == record_.colour)
         return;
     record_.colour = colour;
-    display(false, FromPanel);
+    // A picked colour is a free one, whatever mode the effect was in.
+    display(makeFree(), FromPanel);
     previewTimer_.start();
 }
 

@@ -95,7 +95,13 @@ private:
     void onEditChanged(TCenterEdit* edit, bool finished);
     void previewNow();
     void sendPreview(const LightingRecord& record);
-    uint32_t shownColour() const;
+    // The label of a channel's spin field.
+    QString channelName(int channel) const;
+    // In palette mode the colour is the palette entry's, so that every view shows it and
+    // confirming keeps it.
+    void followPalette();
+    // The user made a colour of their own: answers whether the mode changed to free colour.
+    bool makeFree();
     int checkedUserSlot() const;
     void checkOnly(const QStringList& group, int index);
 

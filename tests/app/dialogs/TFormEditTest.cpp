@@ -116,28 +116,65 @@ protected:
     QString colourPath;
 };
 
-TEST_F(TFormEditTest, ChoosingAPaletteEntryPreviewsItAndOkHandsItBack) {
+// One colour drives every view: a palette entry chosen on the grid is what the numeric
+// fields, the sliders, the hex text and the swatch show, what the device previews, and
+// what Ok hands back.
+TEST_F(TFormEditTest, AGridPickIsShownEverywherePreviewedAndKeptOnOk) {
+    const auto& palette = TFormEdit::DefaultPalette();
     LightingRecord record = wholeEffect();
     const int result = run(record, [&](TFormEdit& e) {
         EXPECT_TRUE(e.Page()->IsChecked("standard color"));
         EXPECT_TRUE(e.Page()->IsChecked("[0][3]"));
+        // The entry the record names is shown from the start, not the stale free colour.
+        EXPECT_EQ(e.ColourEdit(TFormEdit::Red)->text(), QString::number(palette[3] & 0xFF));
         click("[2][4]");
         EXPECT_TRUE(e.Page()->IsChecked("[2][4]"));
         EXPECT_FALSE(e.Page()->IsChecked("[0][3]"));
+        const uint32_t picked = palette[20]; // 0x00BBGGRR
+        const char* sliders[] = {"red", "green", "blue"};
+        for (int c = TFormEdit::Red; c <= TFormEdit::Blue; ++c) {
+            const int value = int(picked >> (8 * c) & 0xFF);
+            EXPECT_EQ(e.ColourEdit(TFormEdit::Channel(c))->text(), QString::number(value)) << c;
+            EXPECT_EQ(button(sliders[c])->sliderValue(), value) << c;
+        }
+        EXPECT_EQ(button("rgb_edit")->caption(), "FF00FF"); // hue 300: magenta
+        // The value is shown once, in the field; the spin beside the slider names it.
+        EXPECT_EQ(button("green_caption")->caption(), "Green");
+        EXPECT_EQ(button("current color")->colour(), picked);
         ASSERT_FALSE(previews.empty());
         EXPECT_EQ(lastPreview().paletteIndex, 20);
         EXPECT_EQ(lastPreview().colourMode, LightingRecord::PaletteColour);
-        EXPECT_EQ(button("current color")->colour(), TFormEdit::DefaultPalette()[20]);
+        EXPECT_EQ(lastPreview().colour, picked);
         click("BUTTON_OK");
     });
     EXPECT_EQ(result, TFormEdit::Confirmed);
     LightingRecord expected = wholeEffect();
     expected.paletteIndex = 20;
+    expected.colour = palette[20];
     EXPECT_EQ(record, expected);
     // The favourites are written on confirmation, in canonical form.
     QFile file(colourFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("ColorA=0000FF\nColorB=007FFF\nColorC=00FFFF\n"));
+}
+
+// A colour the user makes in palette mode is a free colour: the device would otherwise go
+// on showing the palette entry while the editor shows another colour.
+TEST_F(TFormEditTest, ATypedOrPickedColourLeavesPaletteMode) {
+    LightingRecord record = wholeEffect();
+    run(record, [&](TFormEdit& e) {
+        type(e.ColourEdit(TFormEdit::Blue), "7");
+        EXPECT_TRUE(e.Page()->IsChecked("custom color"));
+        EXPECT_EQ(lastPreview().colourMode, LightingRecord::FreeColour);
+        EXPECT_EQ(lastPreview().colour, (TFormEdit::DefaultPalette()[3] & 0xFFFF) | 0x070000u);
+        click("standard color");
+        EXPECT_EQ(e.Record().colour, TFormEdit::DefaultPalette()[3]);
+        TFullColourPanel* panel = e.ColourPanel();
+        QTest::mouseClick(panel, Qt::LeftButton, {}, panel->pointOf(240, 255));
+        EXPECT_TRUE(e.Page()->IsChecked("custom color"));
+        EXPECT_EQ(button("current color")->colour(), e.Record().colour);
+        EXPECT_EQ(e.ColourEdit(TFormEdit::Red)->text(), QString::number(e.Record().colour & 0xFF));
+    });
 }
 
 TEST_F(TFormEditTest, TypedComponentsAreClampedAndMoveTheirSliders) {
@@ -154,8 +191,8 @@ TEST_F(TFormEditTest, TypedComponentsAreClampedAndMoveTheirSliders) {
 
         type(e.ColourEdit(TFormEdit::Blue), "7");
         EXPECT_EQ(button("blue")->sliderValue(), 7);
-        EXPECT_EQ(button("rgb_edit")->caption(), "FF4007");
-        EXPECT_EQ(lastPreview().colour, 0x000740FFu);
+        EXPECT_EQ(button("rgb_edit")->caption(), "FFBF07");
+        EXPECT_EQ(lastPreview().colour, 0x0007BFFFu);
         EXPECT_EQ(lastPreview().colourMode, LightingRecord::FreeColour);
 
         // Emptied, the field keeps still while the user types, and reads 0 once left.

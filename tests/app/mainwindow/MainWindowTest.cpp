@@ -6,13 +6,18 @@
 #include "TClassDeviceQIR4H2091.h"
 #include "TClassDeviceTVR.h"
 #include "TSkin.h"
+#include "UserGuide.h"
 #include "dialogs/TFormHint.h"
 #include "language/LanguageManager.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -254,5 +259,51 @@ TEST(MainWindowTest, ResetDefaultAsksBeforeResetting) {
     }
 }
 
+// What the shell asks the desktop to open.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+TEST(MainWindowTest, HelpAndTheLogoOpenTheUserGuide) {
+    MainWindowFixture f({make<FourPageMouse>()});
+    OpenedUrls opened;
+    f.click("Help");
+    f.click("Web1");
+    ASSERT_EQ(opened.urls.size(), 2);
+    for (const QUrl& url : opened.urls) {
+        ASSERT_TRUE(url.isLocalFile());
+        EXPECT_EQ(url.toLocalFile(), UserGuide::Path());
+        QFile guide(url.toLocalFile());
+        ASSERT_TRUE(guide.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(guide.readAll().contains("<title>Kovrant user guide</title>"));
+    }
+    // The program of the build tree finds it beside itself as well.
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral(KOVRANT_PROGRAM_GUIDE)));
+}
+
+// Without the guide, Help says so instead of doing nothing.
+TEST(MainWindowTest, HelpSaysWhenTheGuideIsMissing) {
+    MainWindowFixture f({make<FourPageMouse>()});
+    OpenedUrls opened;
+    const QString guide = UserGuide::Path();
+    const QString away = guide + QStringLiteral(".away");
+    ASSERT_TRUE(QFile::rename(guide, away));
+    MainWindowFixture::Answered box;
+    MainWindowFixture::answerNextBox(QStringLiteral("BUTTON_OK"), &box);
+    f.click("Help");
+    QFile::rename(away, guide);
+    EXPECT_EQ(box.message, "The user guide is not installed.");
+    EXPECT_TRUE(opened.urls.isEmpty());
+}
+
 } // namespace
 } // namespace kovrant
+
+#include "MainWindowTest.moc"

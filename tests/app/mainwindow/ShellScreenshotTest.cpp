@@ -86,10 +86,22 @@ TEST(ShellScreenshotTest, MainWindowLightSyncMenuColourEditorAndProfileManager) 
     record.speedShown = record.brightnessShown = record.directionShown = record.playTimeShown = 1;
     record.speedMaximum = record.brightnessMaximum = 3;
     record.playTimeMaximum = 255;
+    const QString colours = QDir::temp().filePath(QStringLiteral("kovrant-shot-colours.txt"));
     grabModalThenClose("colour_editor.png");
     editor.RunColourEditor(
         QStringLiteral("skin_colorEx_choice.ini"), nullptr, [](std::span<const uint8_t>) {}, record,
-        QDir::temp().filePath(QStringLiteral("kovrant-shot-colours.txt")));
+        colours);
+
+    // After a pick on the palette grid every view shows the picked colour.
+    const auto connection = QObject::connect(&editor, &TFormEdit::shown, &editor, [&] {
+        const SkinRect r = editor.Page()->FindButton(QStringLiteral("[1][2]"))->imageRect();
+        QTest::mouseClick(editor.Page(), Qt::LeftButton, {}, r.toQRect().center());
+    });
+    grabModalThenClose("colour_editor_grid_pick.png");
+    editor.RunColourEditor(
+        QStringLiteral("skin_color_choice.ini"), nullptr, [](std::span<const uint8_t>) {}, record,
+        colours);
+    QObject::disconnect(connection);
 
     grabModalThenClose("profile_manager.png");
     f.click("Profile Management-1");

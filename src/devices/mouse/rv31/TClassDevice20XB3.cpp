@@ -453,14 +453,22 @@ void TClassDevice20XB3::SetLevelDpi(int level, int dpi) {
 }
 
 bool TClassDevice20XB3::StoreTypedDpi(int level, const QString& text) {
+    return StoreTypedDpi(ShownRecord(), level, text, ReceivedDpiTable());
+}
+
+int TClassDevice20XB3::RefreshedExactDpi(int level) {
+    return RefreshedExactDpi(ShownRecord(), level, ReceivedDpiTable());
+}
+
+bool TClassDevice20XB3::StoreTypedDpi(ProfileRecord record, int level, const QString& text,
+                                      const rv31::DpiTable* received) {
     bool number = false;
     int typed = text.trimmed().toInt(&number);
     if (!number)
         typed = -1;
     typed = std::clamp(typed, rv31::MinDpi, rv31::MaxDpi);
-    ProfileRecord record = ShownRecord();
     record.setExactDpi(level, typed);
-    const uint8_t code = rv31::codeFromDpi(typed, ReceivedDpiTable());
+    const uint8_t code = rv31::codeFromDpi(typed, received);
     rv31::DpiLevel stored = record.settings().level(level);
     if (code == stored.code())
         return false;
@@ -468,14 +476,13 @@ bool TClassDevice20XB3::StoreTypedDpi(int level, const QString& text) {
     return true;
 }
 
-int TClassDevice20XB3::RefreshedExactDpi(int level) {
-    ProfileRecord record = ShownRecord();
+int TClassDevice20XB3::RefreshedExactDpi(const ProfileRecord& record, int level,
+                                         const rv31::DpiTable* received) {
     const uint8_t code = record.settings().level(level).code();
     const int exact = record.exactDpi(level);
-    if (exact < rv31::MinDpi || exact > rv31::MaxDpi ||
-        rv31::codeFromDpi(exact, ReceivedDpiTable()) != code)
-        record.setExactDpi(level, rv31::dpiFromCode(code, DpiTableInUse()));
-    return record.exactDpi(level);
+    if (exact < rv31::MinDpi || exact > rv31::MaxDpi || rv31::codeFromDpi(exact, received) != code)
+        return rv31::dpiFromCode(code, received ? *received : rv31::BuiltInDpiTable);
+    return exact;
 }
 
 } // namespace kovrant

@@ -99,12 +99,19 @@ public:
     int LevelDpi(int level) const;
     // A trackbar moved: the level's code from the value.
     void SetLevelDpi(int level, int dpi);
-    // Text typed into a level's edit box becomes its exact value (not a number: 200);
-    // answers whether the level's code changed with it.
+    // Text typed into a level's edit box becomes its exact value, kept to the mouse's range
+    // rv31::MinDpi..MaxDpi (not a number: the minimum); answers whether the level's code
+    // changed with it.
     bool StoreTypedDpi(int level, const QString& text);
     // The exact value the edit box shows once the level is refreshed: a value outside
-    // 200..5000 or one that maps to another code gives way to the code's own value.
+    // the range or one that maps to another code gives way to the code's own value.
+    // Showing a profile never changes it: the record keeps what the user typed.
     int RefreshedExactDpi(int level);
+    // The same rules on any record, with the mouse's own DPI table when it sent one.
+    static bool StoreTypedDpi(rv31::ProfileRecord record, int level, const QString& text,
+                              const rv31::DpiTable* received);
+    static int RefreshedExactDpi(const rv31::ProfileRecord& record, int level,
+                                 const rv31::DpiTable* received);
 
     void SetPageView(Rv31PageView* view) { view_ = view; }
 

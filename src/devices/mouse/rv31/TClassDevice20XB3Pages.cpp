@@ -249,10 +249,16 @@ void TClassDevice20XB3Pages::buildSubPages(const QString& skinFolder) {
         dpi.MakeSlider(numbered("DPI Level TrackBar", n), rv31::MinDpi, rv31::MaxDpi, rv31::MinDpi);
     }
     subPages_[PollingSubPage]->MakeToggle(Rates, 0);
-    subPages_[DoubleClickSubPage]->MakeSlider(QStringLiteral("Double Click Track Bar"), 0, 10, 0);
-    subPages_[PointerSubPage]->MakeSlider(QStringLiteral("Point Speed Track Bar"), -5, 5, 0);
+    // The pointer settings keep their thumbs when the desktop session cannot take them.
+    const auto pointerSlider = [this](int subPage, const char* name, int minimum, int maximum,
+                                      int value) {
+        subPages_[size_t(subPage)]->MakeSlider(QLatin1String(name), minimum, maximum, value, false,
+                                               true, 0, 0, 0, 0, 0, true);
+    };
+    pointerSlider(DoubleClickSubPage, "Double Click Track Bar", 0, 10, 0);
+    pointerSlider(PointerSubPage, "Point Speed Track Bar", -5, 5, 0);
     subPages_[PointerSubPage]->MakeToggle(QStringLiteral("Enhance Point Precision"));
-    subPages_[ScrollSubPage]->MakeSlider(QStringLiteral("Scroll Speed Track Bar"), 1, 11, 3);
+    pointerSlider(ScrollSubPage, "Scroll Speed Track Bar", 1, 11, 3);
     subPages_[ScrollSubPage]->MakeToggle(QStringLiteral("Scroll 1 Page"));
 }
 
@@ -266,6 +272,7 @@ void TClassDevice20XB3Pages::createEditBoxes() {
         if (PlaceOnElement(dpi, numbered("DPI Edit", j + 1), *edit))
             edit->setGeometry(edit->geometry().adjusted(2, 2, -2, -2));
         QObject::connect(edit, &QLineEdit::textEdited, edit, [this, j] { onDpiEdited(j); });
+        QObject::connect(edit, &QLineEdit::editingFinished, edit, [this, j] { onDpiLeft(j); });
         dpiEdits_[size_t(j)] = edit;
     }
 }
@@ -365,6 +372,7 @@ void TClassDevice20XB3Pages::ApplyLanguage() {
     RefreshButtonCaptions();
     RefreshLighting();
     RefreshDpi();
+    refreshPointerControls(); // the hints of locked settings
 }
 
 void TClassDevice20XB3Pages::RefreshAll() {

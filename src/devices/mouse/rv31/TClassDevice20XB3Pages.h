@@ -92,6 +92,7 @@ private:
     void onSubPage(int subPage, TSkinButton* button);
     void onLightingPage(TSkin& page, TSkinButton* button);
     void onDpiEdited(int level);
+    void onDpiLeft(int level);
     void clickLabel(TSkin& page, const TSkinButton& label, int labelIndex);
     void confirmReset();
     void chooseEffect(uint8_t effect);
@@ -102,6 +103,7 @@ private:
 
     void refreshDpiLevel(int level);
     void refreshPointerControls();
+    void enablePointerControl(TSkin& page, const QString& name, int setting);
     void preview() { model_.PreviewShownProfile(); }
 
     std::unique_ptr<Rv31PageModel> ownModel_;

@@ -17,13 +17,6 @@ namespace {
 
 constexpr uint8_t RateCodes[] = {rv31::Rate125Hz, rv31::Rate250Hz, rv31::Rate500Hz,
                                  rv31::Rate1000Hz};
-// Text read as an integer; anything else counts as -1.
-int typedNumber(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : -1;
-}
-
 } // namespace
 
 void TClassDevice20XB3Pages::RefreshReportRate() {
@@ -70,16 +63,9 @@ void TClassDevice20XB3Pages::refreshDpiLevel(int j) {
     if (!page)
         return;
     const rv31::ProfileRecord rec = record();
-    const uint8_t code = rec.settings().level(j).code();
-    const rv31::DpiTable& table = dpiTable();
-    const int dpi = rv31::dpiFromCode(code, table);
+    const int dpi = rv31::dpiFromCode(rec.settings().level(j).code(), dpiTable());
     page->SetSliderValue(numbered("DPI Level TrackBar", j + 1), dpi);
-    const rv31::DpiTable* received = model_.ReceivedDpiTable();
-    // Showing a profile never changes it: a typed value that no longer matches its level
-    // shows the level's own value, and the record keeps what the user typed.
-    int exact = rec.exactDpi(j);
-    if (exact < rv31::MinDpi || exact > rv31::MaxDpi || rv31::codeFromDpi(exact, received) != code)
-        exact = dpi;
+    const int exact = TClassDevice20XB3::RefreshedExactDpi(rec, j, model_.ReceivedDpiTable());
     TCenterEdit* edit = DpiEdit(j);
     if (!edit)
         return;
@@ -97,7 +83,7 @@ void TClassDevice20XB3Pages::refreshPointerControls() {
     if (TSkin* page = SubPage(DoubleClickSubPage)) {
         const QString bar = QStringLiteral("Double Click Track Bar");
         page->SetSliderValue(bar, rv31::doubleClickPosition(rec.doubleClickMs()));
-        page->SetEnabled(bar, pointerAvailable(int(P::DoubleClickTime)));
+        enablePointerControl(*page, bar, int(P::DoubleClickTime));
         page->Refresh();
     }
     if (TSkin* page = SubPage(PointerSubPage)) {
@@ -105,8 +91,8 @@ void TClassDevice20XB3Pages::refreshPointerControls() {
         const QString precision = QStringLiteral("Enhance Point Precision");
         page->SetSliderValue(bar, rv31::pointerSpeedPosition(rec.pointerSpeed()));
         page->SetChecked(precision, rec.enhancePrecision());
-        page->SetEnabled(bar, pointerAvailable(int(P::Speed)));
-        page->SetEnabled(precision, pointerAvailable(int(P::Acceleration)));
+        enablePointerControl(*page, bar, int(P::Speed));
+        enablePointerControl(*page, precision, int(P::Acceleration));
         page->Refresh();
     }
     if (TSkin* page = SubPage(ScrollSubPage)) {
@@ -116,10 +102,20 @@ void TClassDevice20XB3Pages::refreshPointerControls() {
         page->SetSliderValue(bar, lines);
         page->SetCaption(QStringLiteral("Scroll Line Caption"), QString::number(lines));
         page->SetChecked(onePage, rec.pageScroll());
-        page->SetEnabled(bar, pointerAvailable(int(P::WheelLines)));
-        page->SetEnabled(onePage, pointerAvailable(int(P::PageScroll)));
+        enablePointerControl(*page, bar, int(P::WheelLines));
+        enablePointerControl(*page, onePage, int(P::PageScroll));
         page->Refresh();
     }
+}
+
+// A setting the desktop session cannot take keeps showing the profile's value, disabled,
+// and says why when the pointer rests on it.
+void TClassDevice20XB3Pages::enablePointerControl(TSkin& page, const QString& name, int setting) {
+    const bool available = pointerAvailable(setting);
+    page.SetEnabled(name, available);
+    // Only a host can say a setting is locked, so there is one to give the reason.
+    page.SetHint(name, available ? QString() : host_->ownText(ProgramText::DesktopSettingLocked),
+                 !available);
 }
 
 void TClassDevice20XB3Pages::onSensitivityPage(TSkinButton* button) {
@@ -185,18 +181,18 @@ void TClassDevice20XB3Pages::onDpiEdited(int level) {
     TCenterEdit* edit = DpiEdit(level);
     if (!edit)
         return;
-    const int value = std::clamp(typedNumber(edit->text()), rv31::MinDpi, rv31::MaxDpi);
-    rv31::ProfileRecord rec = record();
-    rec.setExactDpi(level, value);
-    const uint8_t code = rv31::codeFromDpi(value, model_.ReceivedDpiTable());
-    rv31::DpiLevel dpi = rec.settings().level(level);
-    if (code != dpi.code()) {
-        dpi.setCode(code);
-        if (TSkin* page = SubPage(DpiSubPage)) {
-            page->SetSliderValue(numbered("DPI Level TrackBar", level + 1), value);
-            page->Refresh();
-        }
+    if (!TClassDevice20XB3::StoreTypedDpi(record(), level, edit->text(), model_.ReceivedDpiTable()))
+        return;
+    if (TSkin* page = SubPage(DpiSubPage)) {
+        page->SetSliderValue(numbered("DPI Level TrackBar", level + 1), record().exactDpi(level));
+        page->Refresh();
     }
+}
+
+void TClassDevice20XB3Pages::onDpiLeft(int level) {
+    // What was typed has been kept to the mouse's range as it was typed; the field now
+    // shows what is stored.
+    refreshDpiLevel(level);
 }
 
 void TClassDevice20XB3Pages::editDpiColour(int level) {

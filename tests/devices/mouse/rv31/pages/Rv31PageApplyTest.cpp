@@ -10,6 +10,7 @@
 #include "ShellPageHost.h"
 #include "TCenterEdit.h"
 #include "TClassDevice20XB3Pages.h"
+#include "TFormEdit.h"
 #include "TSkin.h"
 #include "hid/simulated/SimulatedHidBackend.h"
 #include "language/LanguageManager.h"
@@ -43,41 +44,64 @@ QAction* findAction(const QMenu* menu, const QString& name) {
     return nullptr;
 }
 
-TEST(Rv31PageApply, VolumeUpOnBtn5AndALaunchOnBtn6ReachTheShownProfile) {
+// The RV31 object in the shell, its pages built, with the emulated mouse plugged in.
+class Rv31PageApply : public ::testing::Test {
+protected:
+    Rv31PageApply()
+        : language(settingsDir.filePath("Config_Main.ini"), QStringLiteral("en_US.UTF-8")) {}
+
+    void SetUp() override {
+        // The colour editor keeps the user's favourite colours in the configuration folder.
+        qputenv("KOVRANT_CONFIG_DIR", settingsDir.path().toLocal8Bit() + '/');
+        language.restoreLanguage();
+        owner.resize(1000, 500);
+        menu.SetDialogs(&dialogs);
+        host.page = &shellPages;
+
+        device = std::make_unique<TClassDevice20XB3>(host);
+        host.addObject(*device);
+        ASSERT_TRUE(device->BuildPages(KOVRANT_GENERATED_SKINS, &owner, 0, 0));
+        owner.show();
+        owner.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+
+        auto emulator = std::make_unique<sim::Rv31Emulator>();
+        mouse = emulator.get();
+        mouse->setDpiTable({200, 400, 800, 1100, 1600, 2400, 3200, 4000, 5000});
+        const size_t before = host.checkResults().size();
+        host.backend().addDevice(std::move(emulator));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return host.checkResults().size() > before; }, 10000));
+        ASSERT_TRUE(device->DataLoaded);
+    }
+    void TearDown() override { device.reset(); }
+
+    static uint32_t logoColour(sim::Rv31Emulator::Settings settings) {
+        return rv31::SettingsBlock(settings).logoColour();
+    }
+    static void click(TSkin& page, const QString& name) {
+        const TSkinButton* element = page.FindButton(name);
+        ASSERT_TRUE(element) << name.toStdString();
+        QTest::mouseClick(&page, Qt::LeftButton, {}, element->imageRect().toQRect().center());
+    }
+
     QTemporaryDir settingsDir;
-    LanguageManager language(settingsDir.filePath("Config_Main.ini"),
-                             QStringLiteral("en_US.UTF-8"));
-    language.restoreLanguage();
+    LanguageManager language;
     QWidget owner;
-    owner.resize(1000, 500);
     PagesHost host;
     std::unique_ptr<TClassDevice20XB3> device;
-    functions::AssignmentMenu menu(language, [&] { return device.get(); });
+    functions::AssignmentMenu menu{language, [this] { return device.get(); }};
     platform::FakeSystemSettings settings;
     const DialogHost dialogHost{&owner, language, KOVRANT_GENERATED_SKINS};
     QString pickerTitle;
-    ShellAssignmentDialogs dialogs(dialogHost, [&](const QString& title, const QString&) {
-        pickerTitle = title;
-        return QStringLiteral("/usr/games/quest");
-    });
-    menu.SetDialogs(&dialogs);
-    ShellPageHost shellPages(dialogHost, menu, settings);
-    host.page = &shellPages;
+    ShellAssignmentDialogs dialogs{dialogHost, [this](const QString& title, const QString&) {
+                                       pickerTitle = title;
+                                       return QStringLiteral("/usr/games/quest");
+                                   }};
+    ShellPageHost shellPages{dialogHost, menu, settings};
+    sim::Rv31Emulator* mouse = nullptr;
+};
 
-    device = std::make_unique<TClassDevice20XB3>(host);
-    host.addObject(*device);
-    ASSERT_TRUE(device->BuildPages(KOVRANT_GENERATED_SKINS, &owner, 0, 0));
-    owner.show();
-    owner.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
-
-    auto emulator = std::make_unique<sim::Rv31Emulator>();
-    sim::Rv31Emulator* mouse = emulator.get();
-    mouse->setDpiTable({200, 400, 800, 1100, 1600, 2400, 3200, 4000, 5000});
-    const size_t before = host.checkResults().size();
-    host.backend().addDevice(std::move(emulator));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return host.checkResults().size() > before; }, 10000));
-    ASSERT_TRUE(device->DataLoaded);
+TEST_F(Rv31PageApply, VolumeUpOnBtn5AndALaunchOnBtn6ReachTheShownProfile) {
     device->ShowPage(0);
 
     TSkin& buttons = *device->Pages[0];
@@ -129,7 +153,34 @@ TEST(Rv31PageApply, VolumeUpOnBtn5AndALaunchOnBtn6ReachTheShownProfile) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return polling.IsChecked(QStringLiteral("125 Hz")); }, 2000));
     EXPECT_TRUE(dpi.IsChecked(QStringLiteral("DPI Mode3")));
     EXPECT_EQ(pages.DpiEdit(2)->text(), "1100");
-    device.reset();
+}
+
+// A palette entry picked on the colour editor's grid is what the mouse previews, what the
+// profile keeps after Ok, and what Apply writes into the mouse.
+TEST_F(Rv31PageApply, AGridColourReachesThePreviewTheProfileAndTheMouse) {
+    device->ShowPage(2);
+    TSkin& lighting = *device->Pages[2];
+    auto* editor = owner.findChild<TFormEdit*>();
+    ASSERT_TRUE(editor);
+    const uint32_t picked = TFormEdit::DefaultPalette()[10];
+    ASSERT_NE(device->ShownRecord().settings().logoColour(), picked);
+    uint32_t previewed = 0;
+    QString shownRed;
+    QObject::connect(editor, &TFormEdit::shown, editor, [&] {
+        click(*editor->Page(), QStringLiteral("standard color"));
+        click(*editor->Page(), QStringLiteral("[1][2]"));
+        previewed = logoColour(mouse->liveSettings());
+        shownRed = editor->ColourEdit(TFormEdit::Red)->text();
+        click(*editor->Page(), QStringLiteral("BUTTON_OK"));
+    });
+    click(lighting, QStringLiteral("Led Logo Color"));
+    EXPECT_EQ(previewed, picked);
+    EXPECT_EQ(shownRed, QString::number(picked & 0xFF));
+    EXPECT_EQ(device->ShownRecord().settings().logoColour(), picked);
+    EXPECT_EQ(logoColour(mouse->liveSettings()), picked);
+
+    device->Apply(true);
+    EXPECT_EQ(logoColour(mouse->settings(device->ShownProfile)), picked);
 }
 
 } // namespace

@@ -10,14 +10,18 @@
 #include "language/LanguageManager.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 namespace kovrant {
@@ -335,13 +339,39 @@ TEST_F(Rv31PagesTest, TypedDpiKeepsItsValueBesideTheCode) {
     record().setExactDpi(2, 1300);
     pages.RefreshDpi();
     EXPECT_EQ(pages.DpiEdit(2)->text(), "1200");
-    EXPECT_EQ(record().exactDpi(2), 1200);
+    EXPECT_EQ(record().exactDpi(2), 1300); // showing a profile never changes it
     EXPECT_EQ(device.previews, 0);
 
     // The trackbar sets the code from its position.
     clickTrackEnd(sub(0), bar, true);
     EXPECT_EQ(rv31::dpiFromCode(block().level(0).code(), device.table), 5000);
     EXPECT_EQ(pages.DpiEdit(0)->text(), "5000");
+}
+
+// Leaving a DPI field shows what the level keeps: the typed value within the mouse's range.
+TEST_F(Rv31PagesTest, ALeftDpiFieldShowsTheValueKeptInTheMousesRange) {
+    ASSERT_TRUE(build());
+    showPage(1);
+    struct Case {
+        const char* typed;
+        Qt::Key leave;
+        int kept;
+        int slider; // the level's code as a DPI
+    };
+    for (const Case& c : {Case{"99999", Qt::Key_Tab, rv31::MaxDpi, rv31::MaxDpi},
+                          Case{"50", Qt::Key_Tab, rv31::MinDpi, rv31::MinDpi},
+                          Case{"", Qt::Key_Return, rv31::MinDpi, rv31::MinDpi},
+                          Case{"1250", Qt::Key_Tab, 1250, 1300}}) {
+        SCOPED_TRACE(c.typed);
+        TCenterEdit* edit = pages.DpiEdit(3);
+        edit->setFocus();
+        type(3, QLatin1String(c.typed));
+        EXPECT_EQ(edit->text(), QLatin1String(c.typed)); // not corrected under the fingers
+        QTest::keyClick(edit, c.leave);
+        EXPECT_EQ(edit->text(), QString::number(c.kept));
+        EXPECT_EQ(record().exactDpi(3), c.kept);
+        EXPECT_EQ(element(sub(0), "DPI Level TrackBar4").sliderValue(), c.slider);
+    }
 }
 
 TEST_F(Rv31PagesTest, DpiLevelsSelectEnableAndPreview) {
@@ -410,6 +440,26 @@ TEST_F(Rv31PagesTest, PointerSettingsTheSessionCannotTakeAreDisabled) {
     EXPECT_FALSE(element(sub(3), "Enhance Point Precision").isEnabled());
     EXPECT_TRUE(element(sub(4), "Scroll Speed Track Bar").isEnabled());
     EXPECT_FALSE(element(sub(4), "Scroll 1 Page").isEnabled());
+
+    // Each says why; the ones the session takes have nothing to say.
+    const QString why = QStringLiteral("This desktop does not let programs change it");
+    for (const auto& [subPage, name, locked] : {std::tuple{2, "Double Click Track Bar", true},
+                                                {3, "Point Speed Track Bar", false},
+                                                {3, "Enhance Point Precision", true},
+                                                {4, "Scroll 1 Page", true}}) {
+        SCOPED_TRACE(name);
+        const TSkinButton& control = element(sub(subPage), QLatin1String(name));
+        EXPECT_EQ(control.hintEnabled(), locked);
+        if (locked) {
+            EXPECT_EQ(control.hintText(), why);
+        }
+    }
+    click(page(1), "Tab Double Click");
+    const QPoint bar = centre(sub(2), "Double Click Track Bar");
+    QHelpEvent rest(QEvent::ToolTip, bar, sub(2).mapToGlobal(bar));
+    QApplication::sendEvent(&sub(2), &rest);
+    EXPECT_EQ(QToolTip::text(), why);
+    QToolTip::hideText();
 }
 
 TEST_F(Rv31PagesTest, LightingControlsFollowEffectAndMode) {
