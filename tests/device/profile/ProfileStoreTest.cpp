@@ -89,6 +89,34 @@ INSTANTIATE_TEST_SUITE_P(EveryModel, ProfileStoreTest, ::testing::ValuesIn(profi
                              return name;
                          });
 
+// What the shell asks about before a reload: an edit counts until it is saved or loaded
+// over, an edit undone by hand does not, and a save that did not reach the disk keeps it.
+TEST_P(ProfileStoreTest, UnsavedChangesLastUntilSavedOrReloaded) {
+    ProfileStore store = makeStore(GetParam());
+    store.load();
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    writeUtf16(store.record(2), u"Mine");
+    EXPECT_TRUE(store.hasUnsavedChanges());
+    EXPECT_TRUE(store.hasUnsavedChanges(2));
+    EXPECT_FALSE(store.hasUnsavedChanges(1));
+    writeUtf16(store.record(2), u"PROFILE3");
+    EXPECT_FALSE(store.hasUnsavedChanges()) << "an edit undone by hand is no change";
+
+    writeUtf16(store.record(2), u"Mine");
+    ASSERT_TRUE(QFile::remove(store.profilePath(2)));
+    ASSERT_TRUE(QDir().mkdir(store.profilePath(2))); // the save cannot replace a folder
+    EXPECT_FALSE(store.save(2));
+    EXPECT_TRUE(store.hasUnsavedChanges(2));
+    ASSERT_TRUE(QDir().rmdir(store.profilePath(2)));
+    EXPECT_TRUE(store.save(2));
+    EXPECT_FALSE(store.hasUnsavedChanges());
+
+    writeUtf16(store.record(4), u"Gone");
+    store.load(4);
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    EXPECT_EQ(store.profileName(4), QStringLiteral("PROFILE5"));
+}
+
 TEST(ProfileStore, SameSizeOtherModelIsRefusedByItsSeed) {
     QTemporaryDir dir;
     ProfileStore rv841(*findProfileFormat("RV84-1"), dir.filePath(QStringLiteral("a")), {});
