@@ -56,13 +56,39 @@ QPainterPath buttonShape(int button) {
     }
 }
 
+// Where a leader meets button 1..8: a point on its outer edge, or inside the large main
+// buttons.
+QPointF leaderEnd(int button) {
+    switch (button) {
+    case 1:
+        return {56, 62};
+    case 2:
+        return {144, 62};
+    case 3:
+        return {108, 52};
+    case 4:
+        return {10, 140};
+    case 5:
+        return {190, 140};
+    case 6:
+        return {107, 95};
+    case 7:
+        return {12, 175};
+    case 8:
+        return {14, 211};
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
-void paintMouse(QPainter& painter, QRectF box, int litButton) {
+void paintMouse(QPainter& painter, QRectF box, int litButton, std::span<const Leader> leaders) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal scale = std::min(box.width() / kDesign.width(), box.height() / kDesign.height());
-    painter.translate(box.center() - QPointF(kDesign.width(), kDesign.height()) * scale / 2);
+    const QPointF origin = box.center() - QPointF(kDesign.width(), kDesign.height()) * scale / 2;
+    painter.translate(origin);
     painter.scale(scale, scale);
 
     painter.setPen(QPen(theme::kFaceEdge, 2.0 / scale));
@@ -70,6 +96,14 @@ void paintMouse(QPainter& painter, QRectF box, int litButton) {
     painter.drawPath(body());
     for (int button = 1; button <= 8; ++button) {
         const bool lit = button == litButton;
+        if (lit) {
+            // A halo, so that even a narrow side button stands out at a glance.
+            QColor halo = theme::kAccent;
+            halo.setAlpha(110);
+            painter.setPen(QPen(halo, 7.0 / scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(buttonShape(button));
+        }
         painter.setPen(QPen(lit ? Qt::white : theme::kFaceEdge, 1.5 / scale));
         painter.setBrush(lit ? theme::kAccent : theme::kFace);
         painter.drawPath(buttonShape(button));
@@ -89,6 +123,17 @@ void paintMouse(QPainter& painter, QRectF box, int litButton) {
     painter.drawPath(logo);
     painter.setPen(QPen(theme::kAccentDim, 3.0, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(QPointF(70, 276), QPointF(130, 276));
+
+    for (const Leader& leader : leaders) {
+        const bool lit = leader.button == litButton;
+        const QColor colour = lit ? theme::kAccent : theme::kPanelEdge;
+        const QPointF end = leaderEnd(leader.button);
+        painter.setPen(QPen(colour, (lit ? 2.0 : 1.0) / scale));
+        painter.drawLine((leader.from - origin) / scale, end);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(lit ? QColor(Qt::white) : theme::kGlyph);
+        painter.drawEllipse(end, 2.5 / scale, 2.5 / scale);
+    }
     painter.restore();
 }
 

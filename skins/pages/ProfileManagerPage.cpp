@@ -32,12 +32,14 @@ Page profileManagerPage() {
         glyphButton("BUTTON_EXIT", {kWidth - 44, 14, 28, 24}, Glyph::Close),
         label("Caption Profile List", {28, 60, 196, 22}, row(222, 9, true)),
         label("Caption Profile Item", {260, 60, 352, 22}, row(223, 9, true)),
+        // Both captions name the field with the same words: they share one place so that
+        // the words show once.
         label("Caption Profile Name", {260, 90, 352, 20}, row(224)),
+        label("Caption Hint Profile Name", {260, 90, 352, 20}, row(224)),
         field("Profile name", {260, 112, 352, 28}),
-        label("Caption Hint Profile Name", {260, 142, 352, 18}, row(224)),
-        label("Caption Profile Path", {260, 176, 352, 20}, row(225)),
-        field("Gaming path to executeable", {260, 198, 290, 28}),
-        glyphButton("browser1", {556, 198, 56, 28}, Glyph::Folder),
+        label("Caption Profile Path", {260, 156, 352, 20}, row(225)),
+        field("Gaming path to executeable", {260, 178, 290, 28}),
+        glyphButton("browser1", {556, 178, 56, 28}, Glyph::Folder),
         button("Profile Apply", {260, 304, 112, 32}, row(81, 10, true)),
         glyphButton("Import", {380, 304, 56, 32}, Glyph::Update),
         glyphButton("Export", {444, 304, 56, 32}, Glyph::Upload),

@@ -17,7 +17,9 @@ constexpr QRect kMouseArea{314, 16, 300, 300};
 constexpr QSize kDeviceImage{96, 72};
 
 // Function labels on either side of the mouse, each with the callout dot that shares its
-// state; the dot sits at the picture's edge, level with its label.
+// state. A leader runs from the dot, level with its label, to its button: the part over the
+// page here, the part over the mouse in each picture. The rows follow the buttons from top
+// to bottom so that no two leaders cross.
 struct ButtonLabel {
     int button;
     bool left;
@@ -26,8 +28,8 @@ struct ButtonLabel {
 };
 
 constexpr ButtonLabel kButtonLabels[] = {
-    {1, true, 0, 13},  {7, true, 1, 21},  {8, true, 2, 20},  {4, true, 3, 173},
-    {2, false, 0, 14}, {3, false, 1, 15}, {6, false, 2, 30}, {5, false, 3, 47},
+    {1, true, 0, 13},  {4, true, 1, 173}, {7, true, 2, 21},  {8, true, 3, 20},
+    {2, false, 0, 14}, {3, false, 1, 15}, {5, false, 2, 47}, {6, false, 3, 30},
 };
 
 QRect labelRect(const ButtonLabel& label) {
@@ -38,17 +40,30 @@ QRect calloutRect(const ButtonLabel& label) {
     return {label.left ? 278 : 634, labelRect(label).top() + 9, 16, 16};
 }
 
+// The leaders as a picture of the mouse area draws them, from its left or right edge.
+std::vector<Leader> pictureLeaders() {
+    std::vector<Leader> leaders;
+    for (const ButtonLabel& label : kButtonLabels) {
+        const qreal y = calloutRect(label).center().y() - kMouseArea.top();
+        leaders.push_back({label.button, {label.left ? 0.0 : kMouseArea.width(), y}});
+    }
+    return leaders;
+}
+
 void paintCallouts(QPainter& painter, QSize) {
     // The program shows its own picture here; the page starts with the unlit mouse.
-    paintMouse(painter, kMouseArea, 0);
-    painter.setPen(QPen(theme::kPanelEdge, 1.0));
+    painter.save();
+    painter.translate(kMouseArea.topLeft());
+    paintMouse(painter, QRectF(QPointF(0, 0), kMouseArea.size()), 0, pictureLeaders());
+    painter.restore();
+    painter.setPen(QPen(theme::kFaceEdge, 1.0));
     for (const ButtonLabel& label : kButtonLabels) {
         const QRect dot = calloutRect(label);
         const int y = dot.center().y();
         if (label.left)
             painter.drawLine(dot.right() + 1, y, kMouseArea.left(), y);
         else
-            painter.drawLine(kMouseArea.right(), y, dot.left() - 1, y);
+            painter.drawLine(kMouseArea.right() + 1, y, dot.left() - 1, y);
     }
 }
 
@@ -75,10 +90,12 @@ Page buttonPage() {
                label("Smart Key Caption", {674, 340, 150, 22}, row(78)),
                label("Smart Key", {828, 340, 76, 22}, sample("20")),
            });
+    // Picture k lights the button of label "Btnk"; the page has one label per button.
     for (int lit = 0; lit <= 8; ++lit) {
         page.pictures.push_back({QStringLiteral("RV31/MouseImage%1.bmp").arg(lit),
                                  kMouseArea.size(), [lit](QPainter& painter, QSize size) {
-                                     paintMouse(painter, QRectF(QPointF(0, 0), size), lit);
+                                     paintMouse(painter, QRectF(QPointF(0, 0), size), lit,
+                                                pictureLeaders());
                                  }});
     }
     page.pictures.push_back(

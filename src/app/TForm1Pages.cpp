@@ -43,6 +43,7 @@ const QStringList ProfileButtons = {"Profile Select", "Profile Select1", "Profil
 const QStringList FirmwareUpdateElements = {"Update PATH str", "Update FW local file name",
                                             "Update FW BORWSE", "Update FW ProgressBar",
                                             "Update FW State Caption"};
+const QStringList MainReset = {"RESET DEFAULT", "RESET DEFAULT String"};
 const QStringList CaptionElements = {"Device Caption",      "Device Caption1", "Page Caption",
                                      "SW/FW Version",       "SW Version",      "HW Version",
                                      "RESET DEFAULT String"};
@@ -248,6 +249,7 @@ void TForm1::ShowDevicePage(int index) {
                                               ? current->PageCaptionTextIndex(index)
                                               : RowLightSync));
     const int own = ownPageCount(*current);
+    mainSkin_->SetVisible(MainReset, !(index < own && current->PageHasOwnReset(index)));
     if (index < own) {
         showLightSyncPage(false);
         if (index != last)

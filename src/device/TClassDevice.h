@@ -63,6 +63,9 @@ public:
     virtual void ShowProfile(int) {}
     virtual int MapPageIndex(int index) { return index; }
     virtual void OnPageShown(int) {}
+    // True when the device's page offers its own "reset to defaults" of the device alone; the
+    // main window then hides its reset, which also resets light sync, so one is shown.
+    virtual bool PageHasOwnReset(int) { return false; }
     virtual bool Activate(bool showWindow);
     virtual void OnMainWindowClose(bool) {}
     virtual void Apply(bool makeActive);

@@ -62,13 +62,18 @@ bool TSkin::ShowShaped(int left, int top, int right, int bottom, bool centre, ui
             left += (right - left - width()) / 2;
             top += (bottom - top - height()) / 2;
         }
-        const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+        // The whole page stays within the desktop's work area (panels and docks left out) of
+        // the screen the area lies on, even when the area itself reaches past its edge.
+        const QScreen* screen =
+            QGuiApplication::screenAt(QRect(left, top, right - left, bottom - top).center());
+        if (!screen)
+            screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
         if (screen) {
-            const QSize room = screen->geometry().size();
-            left = std::min(left, room.width() - width());
-            top = std::min(top, room.height() - height());
+            const QRect room = screen->availableGeometry();
+            left = std::max(std::min(left, room.right() + 1 - width()), room.left());
+            top = std::max(std::min(top, room.bottom() + 1 - height()), room.top());
         }
-        form->setGeometry(std::max(left, 0), std::max(top, 0), width(), height());
+        form->setGeometry(left, top, width(), height());
     }
     const auto region = maskPath_.isEmpty() ? std::nullopt : maskRegion(maskPath_, keyColour);
     // An empty outline would make the window vanish where nobody can reach it again.

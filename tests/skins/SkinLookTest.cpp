@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace kovrant::skins;
 
@@ -225,6 +227,60 @@ TEST_F(GeneratedPages, WindowsAreShapedWithRoundedCorners) {
                 << page.page.definition.toStdString();
         EXPECT_NE(mask.pixel(mask.width() / 2, 0) & 0xFFFFFF, 0xFFFFFFu);
         EXPECT_NE(mask.pixel(mask.width() / 2, mask.height() / 2) & 0xFFFFFF, 0xFFFFFFu);
+    }
+}
+
+// The button page shows picture k while label "Btnk" is hovered: each picture must light a
+// different button at a glance, and every leader must run on from the page to the mouse.
+TEST(MousePictures, EachLightsAVisiblyDifferentButtonAndTheLeadersReachTheMouse) {
+    const std::optional<SkinFile> skin =
+        SkinFile::load(KOVRANT_GENERATED_SKINS, QStringLiteral("RV31/skin_button.ini"));
+    ASSERT_TRUE(skin);
+    const SkinLine* area = skin->find(QStringLiteral("Mouse Image Ext Area"));
+    ASSERT_NE(area, nullptr);
+    std::vector<QImage> pictures;
+    for (int k = 0;; ++k) {
+        const QImage picture(
+            QStringLiteral(KOVRANT_GENERATED_SKINS "/RV31/MouseImage%1.bmp").arg(k));
+        if (picture.isNull())
+            break;
+        EXPECT_EQ(picture.size(), area->rect.size()) << k;
+        pictures.push_back(picture.convertToFormat(QImage::Format_RGB32));
+    }
+    int labels = 0;
+    while (skin->find(QStringLiteral("Btn%1").arg(labels + 1)))
+        ++labels;
+    ASSERT_GE(labels, 1);
+    ASSERT_EQ(int(pictures.size()), labels + 1);
+
+    const auto differingPixels = [](const QImage& a, const QImage& b) {
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                const QColor p = a.pixelColor(x, y);
+                const QColor q = b.pixelColor(x, y);
+                if (std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                              std::abs(p.blue() - q.blue())}) > 48)
+                    ++count;
+            }
+        }
+        return count;
+    };
+    for (size_t a = 0; a < pictures.size(); ++a)
+        for (size_t b = a + 1; b < pictures.size(); ++b)
+            EXPECT_GT(differingPixels(pictures[a], pictures[b]), 150)
+                << "pictures " << a << " and " << b;
+
+    // Where the page's part of a leader meets the picture, the picture's part goes on.
+    const QImage& unlit = pictures[0];
+    const QRgb background = unlit.pixel(0, unlit.height() - 1);
+    for (int k = 1; k <= labels; ++k) {
+        const SkinLine* dot = skin->find(QStringLiteral("Ext Btn%1").arg(k));
+        ASSERT_NE(dot, nullptr) << k;
+        const bool left = dot->rect.center().x() < area->rect.center().x();
+        const int y = dot->rect.center().y() - area->rect.top();
+        const int x = left ? 0 : unlit.width() - 1;
+        EXPECT_NE(unlit.pixel(x, y), background) << "label " << k;
     }
 }
 

@@ -24,6 +24,10 @@ const std::array<const char*, LightSyncPage::KindCount> LightSyncPage::KindButto
 
 namespace {
 
+// The category name of each kind, shown when the pointer rests on its icon.
+constexpr std::array<int, LightSyncPage::KindCount> kKindRows = {126, 127, 235, 261, 262,
+                                                                 230, 280, 245, 332};
+
 constexpr uint32_t kWhite = colorRef(255, 255, 255);
 constexpr int kUserColourButtons = LightSyncRecord::UserColourCount - 1;
 constexpr std::array<int, LightSyncPage::EffectCount> kEffectRows = {101, 102, 105};
@@ -168,6 +172,9 @@ void LightSyncPage::ApplyLanguage() {
     // The refresh below writes the chosen effect's name in this look.
     page_->SetCaptionStyle(QStringLiteral("Light Effect Select"), {}, 0,
                            TextStyle{10, int(TextStyle::Bold), kWhite});
+    for (int i = 0; i < KindCount; ++i)
+        page_->SetHint(QLatin1String(KindButtons[size_t(i)]), language_.Text(kKindRows[size_t(i)]),
+                       true);
     const auto actions = effectMenu_->actions();
     for (int i = 0; i < EffectCount && i < actions.size(); ++i)
         actions[i]->setText(language_.Text(kEffectRows[size_t(i)]));

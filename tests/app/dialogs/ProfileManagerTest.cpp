@@ -3,9 +3,14 @@
 #include "language/LanguageManager.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -286,6 +291,61 @@ TEST_F(ProfileManagerTest, ImportReloadsFromTheDeviceAndExportNamesTheSelectedPr
     EXPECT_EQ(applied[0].name(1), "Imported");
     EXPECT_EQ(block.selected, 1);
     EXPECT_EQ(block.name(1), "Imported");
+}
+
+// A program chosen in the real file dialog: the page behind it keeps every caption.
+TEST_F(ProfileManagerTest, CaptionsStayAfterAProgramIsChosenInTheFileDialog) {
+    QTemporaryDir games;
+    const QString game = games.filePath(QStringLiteral("game"));
+    QFile(game).open(QIODevice::WriteOnly);
+    ProfileBlock block = given;
+    run(block, [&](TFormProfileManager& dialog) {
+        const QStringList captions = {"Caption Title",        "Caption Profile List",
+                                      "Caption Profile Item", "Caption Profile Name",
+                                      "Caption Profile Path", "Profile2_1"};
+        const auto shown = [&] {
+            std::vector<QImage> parts;
+            const QImage window = dialog.grab().toImage();
+            for (const QString& name : captions)
+                parts.push_back(
+                    window.copy(dialog.Page()->FindButton(name)->imageRect().toQRect()));
+            return parts;
+        };
+        const std::vector<QImage> before = shown();
+        QTimer::singleShot(0, [&] {
+            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(files, nullptr);
+            files->selectFile(game);
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        click(dialog, "browser1");
+        EXPECT_EQ(dialog.PathEdit()->text(), game);
+        EXPECT_EQ(dialog.Block().path(1), game);
+        const std::vector<QImage> after = shown();
+        for (qsizetype i = 0; i < captions.size(); ++i)
+            EXPECT_EQ(after[size_t(i)], before[size_t(i)]) << captions[i].toStdString();
+        click(dialog, "BUTTON_OK");
+    });
+    EXPECT_EQ(block.path(1), game);
+}
+
+// Opened beside a main window at the screen's right edge, the manager moves onto the
+// screen's work area instead of reaching past it.
+TEST_F(ProfileManagerTest, OpensWhollyOnTheScreenBesideAWindowAtItsEdge) {
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect beside(room.right() + 1, room.bottom() - 100, 1, 400);
+    ProfileBlock block = given;
+    QRect placed;
+    TFormProfileManager dialog(DialogHost{&mainWindow, language, generated}, {});
+    QObject::connect(&dialog, &TFormProfileManager::shown, &dialog, [&] {
+        placed = dialog.frameGeometry();
+        dialog.reject();
+    });
+    dialog.RunProfileManager(QStringLiteral("skin_profile_manager.ini"), block, beside);
+    ASSERT_FALSE(placed.isEmpty());
+    EXPECT_TRUE(room.contains(placed)) << placed.x() << "," << placed.y();
+    EXPECT_EQ(placed.right(), room.right());
+    EXPECT_EQ(placed.bottom(), room.bottom());
 }
 
 } // namespace

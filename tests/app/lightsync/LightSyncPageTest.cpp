@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -272,6 +273,25 @@ TEST_F(LightSyncPageTest, KindButtonsTickAndUntickOnlyTheirOwnKind) {
     ASSERT_EQ(keyboard.calls.size(), 2u);
     EXPECT_FALSE(keyboard.calls.back().record);
     EXPECT_EQ(keyboard.shown, 0x123456u);
+}
+
+// The icons carry no caption: the pointer resting on one names its kind.
+TEST_F(LightSyncPageTest, KindButtonsNameTheirKindInATooltip) {
+    const std::pair<const char*, int> kinds[] = {
+        {"Device Icon Keyboard", 126}, {"Device Icon Mouse", 127},   {"Device Icon MousePad", 235},
+        {"Device Icon Headset", 261},  {"Device Icon Speaker", 262}, {"Device Icon Chassis", 230},
+        {"Device Icon Fan", 280},      {"Device Icon Hub", 245},     {"Device Icon Monitor", 332},
+    };
+    for (const auto& [name, row] : kinds) {
+        EXPECT_FALSE(language.Text(row).isEmpty()) << name;
+        EXPECT_EQ(button(name).hintText(), language.Text(row)) << name;
+    }
+    enter();
+    const SkinRect r = button("Device Icon Mouse").imageRect();
+    QTest::mouseMove(page.Page(), QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), language.Text(127));
+    QTest::mouseMove(page.Page(), QPoint(2, 2));
 }
 
 TEST_F(LightSyncPageTest, CommitStoresTheRecordAndTheLightingOutlivesLeaving) {

@@ -244,6 +244,22 @@ TEST(MainWindowTest, LanguageAndProfileMenusCheckTheCurrentChoice) {
     profiles->close();
 }
 
+// The RV31's button page has its own reset of the mouse; the main one, which also resets
+// light sync, is hidden there only, so a page never shows two.
+TEST(MainWindowTest, TheMainResetHidesWhileThePageShowsItsOwn) {
+    MainWindowFixture f({make<TClassDevice20XB3>()});
+    ASSERT_TRUE(f.window().constructed());
+    EXPECT_FALSE(f.visible("RESET DEFAULT")) << "the window opens on the button page";
+    const std::pair<const char*, bool> pages[] = {
+        {"Page2", false}, {"Page3", true}, {"Page5", true}, {"Page4", true}, {"Page2", false}};
+    for (const auto& [tab, mainReset] : pages) {
+        SCOPED_TRACE(tab);
+        f.click(tab);
+        EXPECT_EQ(f.visible("RESET DEFAULT"), mainReset);
+        EXPECT_EQ(f.visible("RESET DEFAULT String"), mainReset);
+    }
+}
+
 // The reset asks first; only the affirmative answer resets the shown profile.
 TEST(MainWindowTest, ResetDefaultAsksBeforeResetting) {
     MainWindowFixture f({make<FourPageMouse>()});

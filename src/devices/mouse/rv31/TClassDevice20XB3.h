@@ -76,6 +76,7 @@ public:
     void ApplyLanguage() override;
     void RefreshControls() override;
     void OnPageShown(int page) override;
+    bool PageHasOwnReset(int page) override { return page == 0; }
     TClassDevice20XB3Pages* PageObject() const { return pages_.get(); }
 
     // Reads all five profiles from the mouse (at connect) and writes back what the

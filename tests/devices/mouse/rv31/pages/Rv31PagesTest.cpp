@@ -286,7 +286,7 @@ TEST_F(Rv31PagesTest, LabelsFollowHandednessAndKeepOneLeftButton) {
     EXPECT_EQ(element(page(0), "Btn1").caption(), "Volume +");
 }
 
-TEST_F(Rv31PagesTest, HoveringALabelLightsItsButtonOnThePicture) {
+TEST_F(Rv31PagesTest, HoveringOrPressingALabelLightsItsButtonOnThePicture) {
     ASSERT_TRUE(build());
     const QRect area = element(page(0), "Mouse Image Ext Area").imageRect().toQRect();
     const auto picture = [&](int n) {
@@ -296,13 +296,25 @@ TEST_F(Rv31PagesTest, HoveringALabelLightsItsButtonOnThePicture) {
     const auto shown = [&] {
         return page(0).Composite().copy(area).convertToFormat(QImage::Format_RGB32);
     };
-    ASSERT_FALSE(picture(3).isNull());
+    const QPoint away(area.center().x(), 5);
+    ASSERT_FALSE(picture(0).isNull());
     EXPECT_EQ(shown(), picture(0));
-    QTest::mouseMove(&page(0), centre(page(0), "Btn3"));
-    EXPECT_TRUE(element(page(0), "Btn3").isHot());
-    EXPECT_EQ(shown(), picture(3));
-    QTest::mouseMove(&page(0), QPoint(area.center().x(), 5));
-    EXPECT_EQ(shown(), picture(0));
+    for (int k = 1; k <= rv31::ButtonCount; ++k) {
+        const QString label = QStringLiteral("Btn%1").arg(k);
+        SCOPED_TRACE(label.toStdString());
+        ASSERT_FALSE(picture(k).isNull());
+        QTest::mouseMove(&page(0), centre(page(0), label));
+        EXPECT_TRUE(element(page(0), label).isHot());
+        EXPECT_EQ(shown(), picture(k));
+        EXPECT_NE(shown(), picture(0));
+        // Pressed, the label keeps its button lit; released elsewhere it opens no menu.
+        QTest::mousePress(&page(0), Qt::LeftButton, {}, centre(page(0), label));
+        EXPECT_EQ(shown(), picture(k));
+        QTest::mouseMove(&page(0), away);
+        QTest::mouseRelease(&page(0), Qt::LeftButton, {}, away);
+        EXPECT_EQ(shown(), picture(0));
+    }
+    EXPECT_TRUE(pageHost.menuLabels.empty());
 }
 
 TEST_F(Rv31PagesTest, TypedDpiKeepsItsValueBesideTheCode) {
