@@ -128,8 +128,12 @@ void paintMouse(QPainter& painter, QRectF box, int litButton, std::span<const Le
         const bool lit = leader.button == litButton;
         const QColor colour = lit ? theme::kAccent : theme::kPanelEdge;
         const QPointF end = leaderEnd(leader.button);
+        // Level with the page's part of the line at first, then straight to the button.
+        const QPointF from = (leader.from - origin) / scale;
+        const QPointF elbow(from.x() + (from.x() < end.x() ? 16 : -16) / scale, from.y());
         painter.setPen(QPen(colour, (lit ? 2.0 : 1.0) / scale));
-        painter.drawLine((leader.from - origin) / scale, end);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolyline(QPolygonF{from, elbow, end});
         painter.setPen(Qt::NoPen);
         painter.setBrush(lit ? QColor(Qt::white) : theme::kGlyph);
         painter.drawEllipse(end, 2.5 / scale, 2.5 / scale);

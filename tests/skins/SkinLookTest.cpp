@@ -280,7 +280,11 @@ TEST(MousePictures, EachLightsAVisiblyDifferentButtonAndTheLeadersReachTheMouse)
         const bool left = dot->rect.center().x() < area->rect.center().x();
         const int y = dot->rect.center().y() - area->rect.top();
         const int x = left ? 0 : unlit.width() - 1;
-        EXPECT_NE(unlit.pixel(x, y), background) << "label " << k;
+        const auto drawn = [&](int at) {
+            return unlit.pixel(at, y) != background || unlit.pixel(at, y - 1) != background;
+        };
+        EXPECT_TRUE(drawn(x)) << "label " << k;
+        EXPECT_TRUE(drawn(left ? x + 8 : x - 8)) << "label " << k;
     }
 }
 
