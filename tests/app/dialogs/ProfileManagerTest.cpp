@@ -1,16 +1,15 @@
+#include "FileDialogAnswer.h"
 #include "OpenDialogCounter.h"
 #include "TFormProfileManager.h"
 #include "language/LanguageManager.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -312,12 +311,7 @@ TEST_F(ProfileManagerTest, CaptionsStayAfterAProgramIsChosenInTheFileDialog) {
             return parts;
         };
         const std::vector<QImage> before = shown();
-        QTimer::singleShot(0, [&] {
-            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(files, nullptr);
-            files->selectFile(game);
-            QMetaObject::invokeMethod(files, "accept");
-        });
+        test::chooseInNextFileDialog(game);
         click(dialog, "browser1");
         EXPECT_EQ(dialog.PathEdit()->text(), game);
         EXPECT_EQ(dialog.Block().path(1), game);

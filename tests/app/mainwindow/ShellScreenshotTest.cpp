@@ -5,12 +5,14 @@
 
 #include "AssignmentMenu.h"
 #include "DeviceManager.h"
+#include "FileDialogAnswer.h"
 #include "FunctionAssignment.h"
 #include "MainWindowFixture.h"
 #include "TClassDevice.h"
 #include "TClassDevice20XB3.h"
 #include "TFormEdit.h"
 #include "TFormHint.h"
+#include "TFormProfileManager.h"
 #include "TSkin.h"
 #include "theme/Theme.h"
 
@@ -103,7 +105,17 @@ TEST(ShellScreenshotTest, MainWindowLightSyncMenuColourEditorAndProfileManager) 
         colours);
     QObject::disconnect(connection);
 
-    grabModalThenClose("profile_manager.png");
+    // The manager as it shows after a program was chosen in the file dialog.
+    QTimer::singleShot(50, [] {
+        auto* manager = qobject_cast<TFormProfileManager*>(QApplication::activeModalWidget());
+        ASSERT_NE(manager, nullptr);
+        test::chooseInNextFileDialog(QCoreApplication::applicationFilePath());
+        const QRect browse = manager->Page()->FindButton("browser1")->imageRect().toQRect();
+        QTest::mouseClick(manager->Page(), Qt::LeftButton, {}, browse.center());
+        QTest::qWait(100);
+        save(manager->grab().toImage(), "profile_manager.png");
+        manager->close();
+    });
     f.click("Profile Management-1");
 
     // The box takes the keyboard: its OK button wears the focus ring.
