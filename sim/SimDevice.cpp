@@ -28,6 +28,8 @@ int SimDevice::getFeature(std::span<uint8_t> report) {
                 result = onGetFeature(report);
             if (result >= 0 && faults_.featureAnswerId)
                 report[0] = *faults_.featureAnswerId;
+            if (result >= 0 && faults_.featureAnswerBytes)
+                result = std::min(result, *faults_.featureAnswerBytes);
         }
     }
     notifyInput();

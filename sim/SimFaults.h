@@ -38,6 +38,9 @@ struct SimFaults {
     std::optional<SimRequestMatch> unplugAt;
     // Get-feature answers carry this report id in byte 0 instead of the requested one.
     std::optional<uint8_t> featureAnswerId;
+    // Get-feature answers stop after this many bytes (the report id included), as from a
+    // device that sends a shorter report than the host asked for.
+    std::optional<int> featureAnswerBytes;
     // A device with a ready byte answers "not ready" to every poll: it stopped taking data.
     bool neverReady = false;
 };

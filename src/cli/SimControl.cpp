@@ -30,6 +30,10 @@ bool parseFaults(const QString& list, sim::SimFaults& faults, QString& error) {
         const QStringList parts = word.split(QLatin1Char('='));
         bool ok = false;
         const uint id = parts.size() == 2 ? parts[1].toUInt(&ok, 0) : 0;
+        if (parts[0] == QLatin1String("short") && ok && id > 0) {
+            faults.featureAnswerBytes = int(id);
+            continue;
+        }
         std::vector<uint8_t>* target = nullptr;
         if (parts[0] == QLatin1String("get"))
             target = &faults.failingGetFeatures;
@@ -39,7 +43,7 @@ bool parseFaults(const QString& list, sim::SimFaults& faults, QString& error) {
             target = &faults.unansweredCommands;
         if (!ok || id > 0xFF || !target) {
             error = QStringLiteral("unknown emulator fault '%1' (unanswered, unanswered=CODE, "
-                                   "get=ID, set=ID, notready)")
+                                   "get=ID, set=ID, short=BYTES, notready)")
                         .arg(word);
             return false;
         }

@@ -12,7 +12,7 @@ public:
         , failures_(std::move(failures)) {}
 
     int getFeature(std::span<uint8_t> report) override {
-        return watch(inner_->getFeature(report), 0);
+        return watch(inner_->getFeature(report), report.size());
     }
     int setFeature(std::span<const uint8_t> report) override {
         return watch(inner_->setFeature(report), 0);
@@ -24,8 +24,8 @@ public:
     void interruptRead() override { inner_->interruptRead(); }
 
 private:
-    // A short output report fails its command; short feature transfers are taken as the
-    // device answered them.
+    // A short output report fails its command, and a short feature answer is no data;
+    // a feature write may be taken shorter, as the device answered it.
     int watch(int moved, size_t wanted) {
         if (moved < 0 || size_t(moved) < wanted)
             ++failures_->count;

@@ -370,6 +370,22 @@ TEST_F(KovrantctlDevice, AFailedDeviceCommandLeavesTheFilesAsTheyWere) {
     EXPECT_TRUE(fileBytes(log).startsWith("out 04 01")) << fileBytes(log).toStdString();
 }
 
+// A settings block cut short is no settings block: the read fails as a failed transfer
+// does, and nothing read back is written to the mouse or the files.
+TEST_F(KovrantctlDevice, AShortFeatureAnswerIsAFailedReadNotData) {
+    storeProfile(configDir(), 2, u"Kept");
+    const auto before = configFiles();
+    const QString log = filePath("log.txt");
+    const Finished result =
+        run({"--simulate", "RV31", "--sim-fault", "short=10", "--sim-log", log, "RV31", "read"});
+    EXPECT_NE(result.exitCode, 0) << result.out.toStdString();
+    EXPECT_FALSE(result.out.contains("read the RV31")) << result.out.toStdString();
+    EXPECT_EQ(result.err.count('\n'), 1) << result.err.toStdString();
+    EXPECT_EQ(configFiles(), before);
+    for (const char* write : {"\nset 41", "\nset 42", "\nset 43"}) // page address, page, block
+        EXPECT_FALSE(fileBytes(log).contains(write)) << fileBytes(log).toStdString();
+}
+
 QByteArray withRecordChecksum(QByteArray record) {
     uint16_t sum = 0x4AB3;
     for (qsizetype i = 0; i < record.size() - 2; ++i)

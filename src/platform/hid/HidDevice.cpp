@@ -9,14 +9,30 @@ HidDevice::HidDevice(HidNodeConnection& node, QString path, HidCaps caps)
     , path_(std::move(path))
     , caps_(std::move(caps)) {}
 
-const QString& HidDevice::nodePath() const { return node_.info.path; }
-uint16_t HidDevice::vendorId() const { return node_.info.vendorId; }
-uint16_t HidDevice::productId() const { return node_.info.productId; }
-uint16_t HidDevice::versionNumber() const { return node_.info.versionNumber; }
-const QString& HidDevice::productName() const { return node_.info.product; }
-bool HidDevice::isPluggedIn() const { return node_.pluggedIn; }
-bool HidDevice::isAccessible() const { return node_.info.accessible; }
-QString HidDevice::lastError() const { return node_.lastError; }
+const QString& HidDevice::nodePath() const {
+    return node_.info.path;
+}
+uint16_t HidDevice::vendorId() const {
+    return node_.info.vendorId;
+}
+uint16_t HidDevice::productId() const {
+    return node_.info.productId;
+}
+uint16_t HidDevice::versionNumber() const {
+    return node_.info.versionNumber;
+}
+const QString& HidDevice::productName() const {
+    return node_.info.product;
+}
+bool HidDevice::isPluggedIn() const {
+    return node_.pluggedIn;
+}
+bool HidDevice::isAccessible() const {
+    return node_.info.accessible;
+}
+QString HidDevice::lastError() const {
+    return node_.lastError;
+}
 
 bool HidDevice::getFeature(std::span<uint8_t> report) {
     if (report.empty() || !node_.ensureOpen())
@@ -24,6 +40,14 @@ bool HidDevice::getFeature(std::span<uint8_t> report) {
     const int n = node_.handle->getFeature(report);
     if (n < 0) {
         node_.lastError = QStringLiteral("get feature report %1 failed").arg(report[0]);
+        return false;
+    }
+    // The rest of the buffer holds whatever was there before: a short answer is no data.
+    if (size_t(n) < report.size()) {
+        node_.lastError = QStringLiteral("get feature report %1 answered %2 of %3 bytes")
+                              .arg(report[0])
+                              .arg(n)
+                              .arg(report.size());
         return false;
     }
     return true;

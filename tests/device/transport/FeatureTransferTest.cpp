@@ -76,8 +76,10 @@ TEST_F(FeatureTransfer, StalledRequestFails) {
     EXPECT_TRUE(device.GetFeatureReport(0x3F, out.data(), 4));
 }
 
+// The request has room for every data byte asked for; the mouse answers its 297, which is no
+// answer to 1025 and fails the read.
 TEST_F(FeatureTransfer, LongReadMovesItsIdAndEveryDataByte) {
-    ASSERT_TRUE(device.GetFeatureReport(0x43, nullptr, 1025));
+    EXPECT_FALSE(device.GetFeatureReport(0x43, nullptr, 1025));
     const sim::SimTransfer request = emulator.transfers().back();
     EXPECT_EQ(request.kind, sim::SimTransferKind::GetFeature);
     EXPECT_EQ(request.bytes.size(), 1026u);

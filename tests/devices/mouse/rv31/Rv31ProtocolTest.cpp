@@ -311,6 +311,19 @@ TEST_P(Rv31OnBus, FailedPageReadEndsTheReadWithoutWriteBack) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "get 42"), 20);
 }
 
+// A settings block answered with 10 of its 298 bytes is a failed read, not data: nothing
+// is written back, on either bus.
+TEST_P(Rv31OnBus, ShortFeatureAnswerEndsTheReadWithoutWriteBack) {
+    sim::SimFaults faults;
+    faults.featureAnswerBytes = 10;
+    pending->setFaults(faults);
+    pending->setActiveProfileBytes(9, 0); // would be written back after a full read
+    plug();
+    const auto lines = sequence();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "command 2"), 0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "get 42"), 0);
+}
+
 TEST_P(Rv31OnBus, ResetWritesDefaultsAndActivates) {
     plug();
     device->SelectProfile(3);
