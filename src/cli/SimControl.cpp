@@ -4,6 +4,7 @@
 #include "hid/simulated/SimulatedHidBackend.h"
 #include "storage/WholeFile.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <vector>
@@ -72,6 +73,11 @@ std::unique_ptr<SimControl> SimControl::create(platform::HidBackend& backend,
     sim::SimFaults parsed;
     if (!parseFaults(faults, parsed, error))
         return nullptr;
+    // The log goes into a folder the user has; a mistyped path must not create folders.
+    if (!logFile.isEmpty() && !QFileInfo(QFileInfo(logFile).absolutePath()).isDir()) {
+        error = QStringLiteral("cannot write '%1': no such folder").arg(logFile);
+        return nullptr;
+    }
     auto d = std::make_unique<Private>();
     d->logFile = logFile;
     std::vector<std::string> unknown;

@@ -169,6 +169,8 @@ int main(int argc, char** argv) {
         options.from = parser.value(from);
         if (parser.isSet(profile) && options.profile.isEmpty())
             return fail(err, QStringLiteral("--profile needs a profile number"));
+        if (parser.isSet(from) && options.from.isEmpty())
+            return fail(err, QStringLiteral("--from needs a file"));
         result = cli::runDeviceCommand(controller, failures, command, positional.mid(1), options,
                                        out, err);
     } else {

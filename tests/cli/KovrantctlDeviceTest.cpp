@@ -138,6 +138,8 @@ TEST_F(KovrantctlDevice, UsageMistakesAreRefusedBeforeAnythingHappens) {
         {{"RV31", "read", "--json"}, "--json applies to 'info' only"},
         {{"RV31", "export", "1", "x", "--activate"}, "apply to 'apply' only"},
         {{"devices", "--from", "x"}, "apply to 'MODEL apply' only"},
+        {{"RV31", "apply", "--from", ""}, "--from needs a file"},
+        {{"--sim-log", "/nonexistent-kovrant-folder/log.txt", "RV31", "read"}, "no such folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -146,6 +148,7 @@ TEST_F(KovrantctlDevice, UsageMistakesAreRefusedBeforeAnythingHappens) {
         expectOneErrorLine(result, c.message);
     }
     EXPECT_FALSE(QFileInfo::exists(configDir()));
+    EXPECT_FALSE(QFileInfo::exists("/nonexistent-kovrant-folder"));
 }
 
 TEST_F(KovrantctlDevice, DeviceCommandsRefuseWhileKovrantRuns) {
