@@ -5,9 +5,11 @@
 namespace kovrant {
 
 // The command-line words of the program. Each argument is compared whole and with
-// regard to case; anything else is ignored. "--simulate LIST" (or "--simulate=LIST")
-// names the emulated models to run with, as kovrantctl takes them; "--sim-state DIR" (or
-// "--sim-state=DIR") keeps their memory in DIR across runs.
+// regard to case; any other word is an error, so a mistyped "Hide" or "Destroy" is said
+// rather than starting a window nobody asked for (autostart and desktop entries pass no
+// words). "--simulate LIST" (or "--simulate=LIST") names the emulated models to run with,
+// as kovrantctl takes them; "--sim-state DIR" (or "--sim-state=DIR") keeps their memory in
+// DIR across runs.
 struct StartupOptions {
     bool destroy = false;       // "Destroy": tell a running instance to close; do not start
     bool destroyDelete = false; // "DestroyDelete": with "Destroy", it deletes the stored data
@@ -16,8 +18,13 @@ struct StartupOptions {
     bool beta = false;          // "Beta": the update window looks for beta releases
     QString simulate;           // "--simulate LIST": emulated devices instead of hidraw
     QString simState;           // "--sim-state DIR": where the emulators keep their memory
+    QString error;              // what is wrong with the words; empty when nothing is
 
     static StartupOptions parse(const QStringList& arguments);
+    // "--help" or "-h" among the words: print the usage and end, before any window system
+    // is asked for.
+    static bool asksForHelp(int argc, const char* const* argv);
+    static const char* usage();
 };
 
 } // namespace kovrant

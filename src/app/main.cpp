@@ -12,12 +12,20 @@
 using namespace kovrant;
 
 int main(int argc, char** argv) {
+    if (StartupOptions::asksForHelp(argc, argv)) {
+        std::fputs(StartupOptions::usage(), stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     ApplyShellStyle(app);
     QApplication::setApplicationName(QStringLiteral("kovrant"));
     // The program lives in the tray: closing its window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     const StartupOptions options = StartupOptions::parse(app.arguments().mid(1));
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "kovrant: %s (see kovrant --help)\n", qPrintable(options.error));
+        return 2;
+    }
     QString error;
     auto backend = platform::createHidBackend(
         options.simulate, options.simState,

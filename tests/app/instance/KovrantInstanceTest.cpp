@@ -49,6 +49,7 @@ public:
     bool waitForLines(const QString& prefix, qsizetype count) {
         return waitUntil([&] { return lines(prefix).size() >= count; }, StartTimeoutMs);
     }
+    int exitCode() const { return process_.exitCode(); }
     bool waitForExit(int timeoutMs = StartTimeoutMs) {
         const bool ended = process_.waitForFinished(timeoutMs);
         log_ += QString::fromUtf8(process_.readAll());
@@ -273,6 +274,31 @@ TEST_F(KovrantInstance, WithoutATrayHideIsIgnoredAndASecondStartRaisesTheEmptyWi
     EXPECT_TRUE(second.waitForExit());
     EXPECT_TRUE(first.waitForLines(QStringLiteral("kovrant.shell: window shown"), 2))
         << first.log().toStdString();
+}
+
+// Words are checked before anything starts: help is printed, and a mistyped word is one
+// line on stderr and a usage exit, never a window nobody asked for.
+TEST_F(KovrantInstance, HelpAndMistakenWordsEndBeforeAnythingStarts) {
+    struct Case {
+        QStringList words;
+        int exitCode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--help")}, 0, "usage: kovrant"},
+        {{QStringLiteral("Hdie")}, 2, "kovrant: unknown word 'Hdie' (see kovrant --help)"},
+        {{QStringLiteral("--simulate")}, 2, "kovrant: --simulate needs a value"},
+        {{QStringLiteral("--simulate="), QStringLiteral("Demo")}, 2, "--simulate needs a value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.join(u' ').toStdString());
+        Kovrant kovrant = start(c.words);
+        ASSERT_TRUE(kovrant.waitForExit());
+        EXPECT_EQ(kovrant.exitCode(), c.exitCode);
+        EXPECT_TRUE(kovrant.log().contains(QLatin1String(c.says))) << kovrant.log().toStdString();
+        EXPECT_FALSE(kovrant.log().contains(QStringLiteral("started")));
+    }
+    EXPECT_FALSE(QDir(config()).exists());
 }
 
 TEST_F(KovrantInstance, DestroyWithoutARunningInstanceStartsNothing) {
