@@ -7,11 +7,15 @@
 
 #include <QApplication>
 
+#include <csignal>
 #include <cstdio>
 
 using namespace kovrant;
 
 int main(int argc, char** argv) {
+    // A file-size limit must fail the save that reaches it, and the failure be said,
+    // instead of ending the process without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (StartupOptions::asksForHelp(argc, argv)) {
         std::fputs(StartupOptions::usage(), stdout);
         return 0;

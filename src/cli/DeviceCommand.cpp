@@ -322,6 +322,10 @@ QString DeviceRun::transferProblem() const {
             .arg(model_);
     if (!device_->LastWriteComplete())
         return QStringLiteral("the %1 did not take all of the data").arg(model_);
+    // Profiles that differ from their files after an apply or a reset were not saved.
+    if (object_->HasUnappliedChanges())
+        return QStringLiteral("the %1's profiles could not be saved in %2")
+            .arg(model_, QDir(host_.configFolder()).absolutePath());
     return {};
 }
 

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
 
 using namespace kovrant;
@@ -72,6 +73,9 @@ int fail(QTextStream& err, const QString& message) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit must fail the save that reaches it, and the failure be said,
+    // instead of ending the process without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kovrantctl"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KOVRANT_VERSION));

@@ -59,7 +59,7 @@ protected:
         ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("files")));
     }
 
-    Finished run(const QStringList& arguments) {
+    Finished run(const QStringList& arguments, std::optional<rlim_t> fileSizeLimit = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("KOVRANT_CONFIG_DIR"), configDir());
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
@@ -70,7 +70,7 @@ protected:
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
         environment.remove(QStringLiteral("XDG_SESSION_TYPE"));
-        Finished finished = test::runKovrantctl(arguments, TimeoutMs, environment);
+        Finished finished = test::runKovrantctl(arguments, TimeoutMs, environment, fileSizeLimit);
         EXPECT_FALSE(finished.crashed);
         return finished;
     }
@@ -387,6 +387,32 @@ TEST_F(KovrantctlDevice, AShortFeatureAnswerIsAFailedReadNotData) {
     EXPECT_EQ(configFiles(), before);
     for (const char* write : {"\nset 41", "\nset 42", "\nset 43"}) // page address, page, block
         EXPECT_FALSE(fileBytes(log).contains(write)) << fileBytes(log).toStdString();
+}
+
+// Profiles that cannot be saved fail the command, whatever the mouse took: a folder where a
+// profile file belongs, or a file-size limit below a profile's size (no SIGXFSZ death).
+TEST_F(KovrantctlDevice, ProfilesThatCannotBeSavedFailTheApply) {
+    ASSERT_EQ(run({"--simulate", "RV31", "RV31", "read"}).exitCode, 0);
+    storeProfile(filePath({}), 1, u"New");
+    const auto before = configFiles();
+    const QStringList apply{"--simulate", "RV31", "RV31",   "apply",
+                            "--profile",  "2",    "--from", filePath("Default1.RV31")};
+    {
+        SCOPED_TRACE("file-size limit");
+        const Finished result = run(apply, 4096);
+        EXPECT_EQ(result.exitCode, 1);
+        expectOneErrorLine(result, "profiles could not be saved");
+        EXPECT_EQ(configFiles(), before);
+    }
+    {
+        SCOPED_TRACE("a folder in place of the profile");
+        ASSERT_TRUE(QFile::remove(profilePath(2)));
+        ASSERT_TRUE(QDir().mkdir(profilePath(2)));
+        const Finished result = run(apply);
+        EXPECT_EQ(result.exitCode, 1);
+        expectOneErrorLine(result, "profiles could not be saved");
+        EXPECT_FALSE(result.out.contains("applied")) << result.out.toStdString();
+    }
 }
 
 QByteArray withRecordChecksum(QByteArray record) {

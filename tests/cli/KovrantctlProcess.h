@@ -7,6 +7,9 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <optional>
 
 namespace kovrant::test {
 
@@ -18,12 +21,19 @@ struct Finished {
     QByteArray err;
 };
 
-// Runs the built kovrantctl as a user would, in the given environment, and waits for it.
+// Runs the built kovrantctl as a user would, in the given environment, and waits for it;
+// fileSizeLimit sets the largest file it may write (as `prlimit --fsize` does).
 inline Finished
 runKovrantctl(const QStringList& arguments, int timeoutMs,
-              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+              std::optional<rlim_t> fileSizeLimit = {}) {
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (fileSizeLimit)
+        process.setChildProcessModifier([limit = *fileSizeLimit] {
+            const rlimit size{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &size);
+        });
     process.start(QStringLiteral(KOVRANTCTL), arguments);
     EXPECT_TRUE(process.waitForFinished(timeoutMs)) << "kovrantctl did not finish";
     return {process.exitCode(), process.exitStatus() != QProcess::NormalExit,
