@@ -5,13 +5,43 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace kovrant::storage {
 
+namespace {
+
+// Stored files are regular files. Opening without blocking and checking what was opened
+// (not the name, which can change in between) keeps a FIFO or a device in their place from
+// hanging the program in open() or read().
+bool openRegularFile(QFile& file) {
+    const int fd =
+        ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return false;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<QByteArray> readExactly(const QString& path, qint64 size) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() != size)
+    if (!openRegularFile(file) || file.size() != size)
         return std::nullopt;
     QByteArray data = file.read(size);
     if (data.size() != size || !file.atEnd())
@@ -21,7 +51,7 @@ std::optional<QByteArray> readExactly(const QString& path, qint64 size) {
 
 std::optional<QByteArray> readAtMost(const QString& path, qint64 limit) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > limit)
+    if (!openRegularFile(file) || file.size() > limit)
         return std::nullopt;
     // QIODevice::read(n) allocates n bytes up front, so ask for what the file says it
     // holds and go on in small steps only when it holds more (files of /proc say 0).

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 
@@ -70,6 +71,21 @@ TEST(WholeFile, ReadExactlyRejectsOtherSizes) {
     EXPECT_FALSE(readExactly(path, 9));
     EXPECT_FALSE(readExactly(path, 11));
     EXPECT_FALSE(readExactly(dir.filePath(QStringLiteral("missing")), 10));
+}
+
+// A FIFO, a folder or a device where a stored file belongs is no file: reading it answers
+// at once instead of waiting for a writer that never comes.
+TEST(WholeFile, ReadsOnlyRegularFiles) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("macro.zel"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.filePath(QStringLiteral("Default1.RV31"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    for (const QString& path : {fifo, folder, QStringLiteral("/dev/null")}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_FALSE(readAtMost(path, 1024));
+        EXPECT_FALSE(readExactly(path, 0));
+    }
 }
 
 TEST(IniFile, ReadsLikeThePrivateProfileFunctions) {
