@@ -17,8 +17,12 @@ struct DialogButtons {
     // controls; empty: the OK and then the Cancel buttons.
     QStringList focusOrder = {};
 
-    // "BUTTON_OK", and "BUTTON_CANCEL" or the close button, as the program's skins name them.
-    static DialogButtons OkCancel() { return {{"BUTTON_OK"}, {"BUTTON_CANCEL", "BUTTON_EXIT"}}; }
+    // The OK and Cancel buttons by every name the program's skins give them (older skins
+    // spell Cancel "Cancle"); the close button counts as Cancel.
+    static DialogButtons OkCancel() {
+        return {{"BUTTON_OK1", "BUTTON_OK", "OK", "Ok"},
+                {"BUTTON_CANCEL", "BUTTON_EXIT", "Cancel", "Cancle", "Exit"}};
+    }
 };
 
 // The keyboard of a skinned dialog, the same in every one: Tab walks the page's buttons

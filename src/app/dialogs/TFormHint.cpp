@@ -20,16 +20,7 @@ constexpr uint32_t kRed = colorRef(255, 0, 0);
 constexpr int kLeft = -1;
 constexpr int kCentred = 0;
 
-const QStringList& okNames() {
-    static const QStringList names{"BUTTON_OK1", "BUTTON_OK", "Ok"};
-    return names;
-}
-
-// "Cancle" is how older skins spell it.
-const QStringList& cancelNames() {
-    static const QStringList names{"BUTTON_CANCEL", "BUTTON_EXIT", "Cancle", "Exit", "Cancel"};
-    return names;
-}
+const DialogButtons Answers = DialogButtons::OkCancel();
 
 } // namespace
 
@@ -55,8 +46,8 @@ int TFormHint::ShowMessageBox(const QString& skinFile, const QString& message, c
     page_->SetFontNameAndCharset(font().family(), 0, false);
     DialogKeys::Install(
         *this, *page_,
-        {okNames(), cancelNames(),
-         okNames() + QStringList{QStringLiteral("BUTTON_DISCARD")} + cancelNames()});
+        {Answers.ok, Answers.cancel,
+         Answers.ok + QStringList{QStringLiteral("BUTTON_DISCARD")} + Answers.cancel});
 
     resize(page_->size());
     const QRect over = host_.mainWindow ? host_.mainWindow->frameGeometry() : QRect();
@@ -107,11 +98,11 @@ void TFormHint::applyCaptions(const QString& message, const QString& title,
 void TFormHint::onButton(const TSkinButton* button) {
     if (!button)
         return;
-    if (okNames().contains(button->name()))
+    if (Answers.ok.contains(button->name()))
         done(Ok);
     else if (button->name() == QLatin1String("BUTTON_DISCARD"))
         done(Discard);
-    else if (cancelNames().contains(button->name()))
+    else if (Answers.cancel.contains(button->name()))
         done(Cancel);
 }
 

@@ -31,16 +31,7 @@ constexpr CaptionRow kCaptions[] = {
     {"BUTTON_CANCEL", 82, 10, true},
 };
 
-const QStringList& okNames() {
-    static const QStringList names{"BUTTON_OK", "OK", "Ok"};
-    return names;
-}
-
-// "Cancle" is how older skins spell it.
-const QStringList& cancelNames() {
-    static const QStringList names{"BUTTON_CANCEL", "BUTTON_EXIT", "Cancel", "Cancle", "Exit"};
-    return names;
-}
+const DialogButtons Answers = DialogButtons::OkCancel();
 
 QString toggleName(int profile) {
     return QStringLiteral("Profile%1").arg(profile + 1);
@@ -52,8 +43,8 @@ QStringList focusOrder() {
     QStringList order;
     for (int p = 0; p < ProfileBlock::Profiles; ++p)
         order << toggleName(p);
-    return order + QStringList{"browser1", "Profile Apply", "Import", "Export"} + okNames() +
-           cancelNames();
+    return order + QStringList{"browser1", "Profile Apply", "Import", "Export"} + Answers.ok +
+           Answers.cancel;
 }
 
 // The profile of "Profile3" or of its number button "Profile3_1"; -1 for other names.
@@ -102,7 +93,7 @@ int TFormProfileManager::RunProfileManager(const QString& skinFile, ProfileBlock
         return Closed;
     page_->SetFontNameAndCharset(font().family(), 0, false);
     page_->installEventFilter(this);
-    DialogKeys::Install(*this, *page_, {okNames(), cancelNames(), focusOrder()});
+    DialogKeys::Install(*this, *page_, {Answers.ok, Answers.cancel, focusOrder()});
 
     resize(page_->size());
     const bool centre = area.isEmpty();
@@ -211,10 +202,10 @@ void TFormProfileManager::onButton(TSkinButton* button) {
     } else if (name == QLatin1String("Export")) {
         if (hooks_.exportProfile)
             hooks_.exportProfile(block_.selected);
-    } else if (okNames().contains(name)) {
+    } else if (Answers.ok.contains(name)) {
         *caller_ = block_;
         done(Confirmed);
-    } else if (cancelNames().contains(name)) {
+    } else if (Answers.cancel.contains(name)) {
         done(Closed);
     }
 }
