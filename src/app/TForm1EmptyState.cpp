@@ -83,6 +83,8 @@ void TForm1::refreshEmptyState() {
         return;
     const bool wasEmpty = showingEmptyState();
     emptyState_->Show(empty, empty && supportedDeviceLocked(*controller_));
+    if (empty == wasEmpty)
+        return; // the hint may have changed; the window around it has not
     mainSkin_->SetEnabled(DeviceActions, !empty);
     if (empty) {
         mainSkin_->SetVisible(DeviceElements, false);
@@ -91,7 +93,7 @@ void TForm1::refreshEmptyState() {
             mainSkin_->SetCaption(QLatin1String(caption), QString());
         mainSkin_->SetCaption(QStringLiteral("SW/FW Version"), softwareVersionText());
         mainSkin_->Refresh();
-    } else if (wasEmpty) {
+    } else {
         mainSkin_->SetVisible(QStringList{"Device Image", "Device Select Popup", "RESET DEFAULT",
                                           "RESET DEFAULT String"},
                               true);
