@@ -15,6 +15,7 @@
 #include "TClassDevice.h"
 #include "TSkin.h"
 #include "TransferClock.h"
+#include "TransferWait.h"
 #include "dialogs/OpenDialogCounter.h"
 #include "dialogs/TFormHint.h"
 #include "hid/HidController.h"
@@ -31,6 +32,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -52,7 +55,10 @@ namespace {
 
 constexpr int DestroyWaitMs = 5000;
 constexpr unsigned long ShowHandOverMs = 200;
+constexpr int MailboxWaitMs = 5000;
+constexpr unsigned long MailboxRetryMs = 20;
 constexpr int MacroRecordNoticeMs = 750;
+constexpr int PendingCloseCheckMs = 10;
 
 // Rows of the language tables.
 constexpr int RowConfig = 5;
@@ -97,11 +103,20 @@ TForm1::~TForm1() {
 }
 
 bool TForm1::InitializeInstance() {
-    const QString runtime = platform::instanceRuntimeFolder();
+    QString problem;
+    const QString runtime = platform::instanceRuntimeFolder(&problem);
     lock_ = std::make_unique<platform::InstanceLock>(runtime);
     const bool first = !runtime.isEmpty() && lock_->acquire();
     if (!first) {
-        PassToRunningInstance();
+        // A lock that cannot be taken is not a running instance to hand over to.
+        if (problem.isEmpty())
+            problem = lock_->problem();
+        if (!problem.isEmpty()) {
+            std::fprintf(stderr, "kovrant: %s\n", qPrintable(problem));
+            startupExitCode_ = 1;
+        } else {
+            PassToRunningInstance();
+        }
         return false;
     }
     if (options_.destroy) {
@@ -171,9 +186,14 @@ bool TForm1::PassToRunningInstance() {
         options_.destroyDelete ? InstanceMessage::DeleteWord : InstanceMessage::CloseWord;
     message.lParam = InstanceMessage::InstanceTag;
     pid_t running = 0;
-    // No mailbox yet means the running instance is still starting: this one just ends.
-    if (runtime.isEmpty() || !platform::InstanceChannel::send(runtime, message, &running))
-        return false;
+    // The running instance opens its mailbox a moment after taking the lock: a message
+    // sent while it starts waits for the mailbox rather than being lost.
+    const QDeadlineTimer deadline(MailboxWaitMs);
+    while (!platform::InstanceChannel::send(runtime, message, &running)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(MailboxRetryMs);
+    }
     if (options_.destroy) {
         const bool ended = platform::awaitProcessExitOrKill(running, DestroyWaitMs);
         qCInfo(shellLog) << (ended ? "running instance closed" : "running instance killed");
@@ -313,7 +333,46 @@ bool TForm1::hasTray() const {
     return trayAvailable_;
 }
 
+// Device operations let events run while they wait for an answer; a close handled in
+// there would destroy the device objects under the operation. Such a close waits until
+// the operation has returned: an exit ends the waits at once, as termination does, and
+// nothing is asked or opened while it is pending.
+bool TForm1::operationRunning() const {
+    return TransferWait::running() > 0 || QApplication::activeModalWidget() ||
+           QApplication::activePopupWidget();
+}
+
+void TForm1::deferClose() {
+    if (markedForExit_ && closeWithoutAsking_ && !exitPending_) {
+        exitPending_ = true;
+        if (devices_)
+            devices_->setTerminating();
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
+                dialog->reject();
+            else if (window->isVisible() && window->windowType() == Qt::Popup)
+                window->close();
+        }
+    }
+    if (!pendingCloseTimer_) {
+        pendingCloseTimer_ = new QTimer(this);
+        pendingCloseTimer_->setInterval(PendingCloseCheckMs);
+        connect(pendingCloseTimer_, &QTimer::timeout, this, [this] {
+            if (operationRunning())
+                return;
+            pendingCloseTimer_->stop();
+            close();
+        });
+    }
+    pendingCloseTimer_->start();
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (operationRunning()) {
+        event->ignore();
+        deferClose();
+        return;
+    }
     const bool ask = !std::exchange(closeWithoutAsking_, false);
     if (ask && !confirmUnappliedChanges()) {
         markedForExit_ = false;

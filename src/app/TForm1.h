@@ -65,6 +65,9 @@ public:
 
     // False when start-up ended the program (a second instance, or a fatal condition).
     bool constructed() const { return constructed_; }
+    // The exit code when start-up ended the program: 0 when the work went to a running
+    // instance, non-zero when the program could not start (said on stderr).
+    int startupExitCode() const { return startupExitCode_; }
     void FinishStartup();
 
     void ExitClick();
@@ -122,6 +125,8 @@ private:
     bool InitializeInstance();
     bool PassToRunningInstance();
     void HandleInstanceMessage(const platform::InstanceMessage& message);
+    bool operationRunning() const;
+    void deferClose();
     void CreateTray();
     void ApplyTrayTexts();
     void createShellHook();
@@ -195,6 +200,7 @@ private:
     std::unique_ptr<ControlFactory> controls_;
     std::unique_ptr<platform::ShellHook> shellHook_;
     QTimer* macroRecordTimer_ = nullptr;
+    QTimer* pendingCloseTimer_ = nullptr;
     QRect pagePos_;
     QMenu* deviceMenu_ = nullptr;
     QMenu* profileMenu_ = nullptr;
@@ -208,9 +214,12 @@ private:
     bool markedForExit_ = false;
     // The next close drops unapplied edits without asking ("Cancel", a closing instance).
     bool closeWithoutAsking_ = false;
+    // An exit waits for a device operation to return; it ends every wait meanwhile.
+    bool exitPending_ = false;
     bool trayAvailable_ = false;
     bool deleteAtExit_ = false;
     bool constructed_ = false;
+    int startupExitCode_ = 0;
     bool destroyed_ = false;
 };
 

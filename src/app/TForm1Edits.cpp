@@ -28,6 +28,9 @@ QString modelName(TClassDevice& device) {
 bool TForm1::confirmUnappliedChanges(const TClassDevice* only) {
     if (!devices_)
         return true;
+    // The program is about to end: nothing new starts, and nobody is asked.
+    if (exitPending_)
+        return false;
     QStringList models;
     std::vector<int> changed;
     for (int i = 0; i < devices_->deviceCount(); ++i) {

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     auto controller = std::make_unique<platform::HidController>(std::move(backend));
     TForm1 mainWindow(options, std::move(controller));
     if (!mainWindow.constructed())
-        return 0;
+        return mainWindow.startupExitCode();
     mainWindow.FinishStartup();
     return QApplication::exec();
 }

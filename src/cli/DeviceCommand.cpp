@@ -210,12 +210,16 @@ int DeviceRun::dispatch(Kind kind, const QStringList& words, const DeviceCommand
 // other. The lock stays held for the whole command, so the program cannot start in the
 // middle of it either.
 bool DeviceRun::lockInstance() {
-    const QString folder = platform::instanceRuntimeFolder();
+    QString problem;
+    const QString folder = platform::instanceRuntimeFolder(&problem);
+    // Without the lock nothing keeps the program from starting in the middle of a write.
     if (folder.isEmpty())
-        return true; // the program cannot run without this folder either
+        return refuse(problem);
     lock_ = std::make_unique<platform::InstanceLock>(folder);
     if (lock_->acquire())
         return true;
+    if (!lock_->problem().isEmpty())
+        return refuse(lock_->problem());
     return refuse(QStringLiteral("kovrant is running and owns the devices; quit it before using "
                                  "device commands"));
 }

@@ -7,6 +7,24 @@
 
 namespace kovrant {
 
+namespace {
+
+int runningWaits = 0;
+
+class RunningScope {
+public:
+    RunningScope() { ++runningWaits; }
+    ~RunningScope() { --runningWaits; }
+    RunningScope(const RunningScope&) = delete;
+    RunningScope& operator=(const RunningScope&) = delete;
+};
+
+} // namespace
+
+int TransferWait::running() {
+    return runningWaits;
+}
+
 TransferWait& TransferWait::hub() {
     static TransferWait instance;
     return instance;
@@ -37,6 +55,7 @@ bool TransferWait::until(TransferClock& clock, uint32_t deadlineTick,
             QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
             timer.start(interval);
         }
+        const RunningScope scope;
         loop.exec();
     }
 }

@@ -27,6 +27,11 @@ public:
     // Wakes every running wait to check its condition again.
     static void wakeAll();
 
+    // How many waits are running now, nested. Whatever an event does while one runs
+    // happens under a device operation that has not returned yet, so nothing the
+    // operation holds (the device objects above all) may be destroyed then.
+    static int running();
+
 signals:
     void woken();
 };

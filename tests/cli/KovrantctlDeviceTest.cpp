@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -172,6 +173,44 @@ TEST_F(KovrantctlDevice, DeviceCommandsRefuseWhileKovrantRuns) {
     }
     EXPECT_EQ(configFiles(), before);
     EXPECT_FALSE(QFileInfo::exists(exported));
+}
+
+// Without the instance lock nothing would keep kovrant from starting in the middle of a
+// write, so a lock that cannot be taken refuses the command, naming why.
+TEST_F(KovrantctlDevice, AnUnusableRuntimeFolderOrLockRefusesDeviceCommands) {
+    storeProfile(configDir(), 1, u"Mine");
+    const auto before = configFiles();
+    const QString folder = runtimeDir() + QStringLiteral("/kovrant");
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a file in place of the folder", [&] { writeFile(folder, "x"); }, "is not a folder"},
+        {"a folder in place of the lock",
+         [&] { QDir().mkpath(folder + QStringLiteral("/instance.lock")); },
+         "cannot open the instance lock"},
+        {"a folder of another user",
+         [&] {
+             QDir().mkpath(folder);
+             if (::chown(QFile::encodeName(folder).constData(), 65534, 65534) != 0)
+                 GTEST_SKIP() << "only root can give the folder to another user";
+         },
+         "belongs to another user"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(runtimeDir()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(runtimeDir()));
+        c.arrange();
+        if (::testing::Test::IsSkipped())
+            return;
+        const Finished result = run({"--simulate", "RV31", "RV31", "apply", "--activate"});
+        EXPECT_EQ(result.exitCode, 1);
+        expectOneErrorLine(result, c.says);
+        EXPECT_EQ(configFiles(), before);
+    }
 }
 
 TEST_F(KovrantctlDevice, CommandsThatNeedTheDeviceFailWithoutItAndChangeNothing) {

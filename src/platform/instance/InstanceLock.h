@@ -13,15 +13,18 @@ class InstanceLock {
 public:
     explicit InstanceLock(const QString& folder);
 
-    // True when this process now holds the lock; false when another instance does (or
-    // the lock file cannot be opened).
+    // True when this process now holds the lock. False when another instance holds it,
+    // or when the lock cannot be taken at all: problem() then says why, since that is not
+    // a running instance.
     bool acquire();
     bool held() const { return held_; }
+    const QString& problem() const { return problem_; }
 
 private:
     QString path_;
     UniqueFd fd_;
     bool held_ = false;
+    QString problem_;
 };
 
 } // namespace kovrant::platform

@@ -168,7 +168,10 @@ protected:
     }
     QString runtime() const { return dir_.filePath(QStringLiteral("run")); }
     QString config() const { return dir_.filePath(QStringLiteral("config")); }
-    void SetUp() override { QDir().mkpath(runtime()); }
+    void SetUp() override {
+        QDir().mkpath(runtime());
+        QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
 
 private:
     QTemporaryDir dir_;
@@ -347,4 +350,59 @@ TEST_F(KovrantInstance, TheWindowIsFoundByItsClassAndCarriesTheApplicationTitle)
     }
     EXPECT_TRUE(titles.contains(QStringLiteral("Vyr Kestro App")))
         << titles.join(u'|').toStdString();
+}
+
+// A close that arrives while devices attach waits until their operations have returned;
+// it used to destroy the device objects under the waiting attach. Destroy is sent the
+// moment the mailbox exists, when every emulated device is still attaching.
+TEST_F(KovrantInstance, DestroyWhileDevicesAttachEndsTheProgramCleanly) {
+    const QString socket = runtime() + QStringLiteral("/kovrant/instance.sock");
+    const QString simState = config() + QStringLiteral("-sim");
+    for (int run = 0; run < 12; ++run) {
+        SCOPED_TRACE(run);
+        QFile::remove(socket);
+        Kovrant first = start({QStringLiteral("--simulate"), QStringLiteral("all"),
+                               QStringLiteral("--sim-state"), simState, QStringLiteral("Hide")});
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFile::exists(socket) && waited.elapsed() < StartTimeoutMs)
+            QThread::msleep(1);
+        ASSERT_TRUE(QFile::exists(socket)) << first.log().toStdString();
+        Kovrant destroy = start({QStringLiteral("Destroy")});
+        ASSERT_TRUE(destroy.waitForExit());
+        EXPECT_TRUE(destroy.log().contains(QStringLiteral("running instance closed")))
+            << destroy.log().toStdString();
+        ASSERT_TRUE(first.waitForExit()) << first.log().toStdString();
+        EXPECT_EQ(first.exitCode(), 0);
+    }
+}
+
+// A Destroy sent while the program starts, before its mailbox exists, waits for the
+// mailbox instead of being lost.
+TEST_F(KovrantInstance, DestroySentDuringStartIsNotLost) {
+    const QString lock = runtime() + QStringLiteral("/kovrant/instance.lock");
+    Kovrant first = start({QStringLiteral("Demo")});
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(lock) && waited.elapsed() < StartTimeoutMs)
+        QThread::msleep(1);
+    QThread::msleep(20); // the lock is taken right after its file is opened
+    Kovrant destroy = start({QStringLiteral("Destroy")});
+    ASSERT_TRUE(destroy.waitForExit());
+    EXPECT_TRUE(first.waitForExit()) << first.log().toStdString();
+    EXPECT_TRUE(destroy.log().contains(QStringLiteral("running instance closed")))
+        << destroy.log().toStdString() << first.log().toStdString();
+}
+
+// A runtime folder or lock the program cannot use is said, with a failing exit code, not
+// taken for a running instance.
+TEST_F(KovrantInstance, AnUnusableLockIsSaidAndFailsTheStart) {
+    const QString folder = runtime() + QStringLiteral("/kovrant");
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/instance.lock")));
+    Kovrant kovrant = start({QStringLiteral("Demo")});
+    ASSERT_TRUE(kovrant.waitForExit());
+    EXPECT_NE(kovrant.exitCode(), 0);
+    EXPECT_TRUE(kovrant.log().contains(QStringLiteral("kovrant: cannot open the instance lock")))
+        << kovrant.log().toStdString();
+    EXPECT_FALSE(kovrant.log().contains(QStringLiteral("started")));
 }
