@@ -75,9 +75,12 @@ int ProfileStore::loadActiveProfile() const {
     return validProfile(stored) ? stored : 0;
 }
 
-void ProfileStore::saveActiveProfile(int profile) const {
-    if (validProfile(profile))
-        storage::IniFile(configPath()).writeInt(SettingSection, ActiveProfileKey, profile);
+bool ProfileStore::saveActiveProfile(int profile) {
+    if (!validProfile(profile))
+        return false;
+    activeProfileUnsaved_ =
+        !storage::IniFile(configPath()).writeInt(SettingSection, ActiveProfileKey, profile);
+    return !activeProfileUnsaved_;
 }
 
 template <typename Fn>
@@ -124,6 +127,8 @@ void ProfileStore::markSaved(int profile) {
 bool ProfileStore::hasUnsavedChanges(int profile) const {
     if (profile >= ProfileCount)
         return false;
+    if (profile < 0 && activeProfileUnsaved_)
+        return true;
     const size_t content = format_.recordSize - sizeof(uint16_t);
     for (int p = profile < 0 ? 0 : profile; p < (profile < 0 ? ProfileCount : profile + 1); ++p) {
         const size_t at = size_t(p) * format_.recordSize;

@@ -40,7 +40,9 @@ public:
 
     // The stored active profile; a missing file or key, or a value outside 0..4, gives 0.
     int loadActiveProfile() const;
-    void saveActiveProfile(int profile) const;
+    // Answers whether the file took it; one that did not leaves the store with unsaved
+    // changes until a later save succeeds.
+    bool saveActiveProfile(int profile);
 
     // Loads one profile (or all five for a negative index). An unreadable, short, long or
     // damaged file is replaced by the defaults, which are saved at once. Answers whether
@@ -52,7 +54,8 @@ public:
     void setDefaults(int profile = -1);
     void updateChecksum(int profile);
     // Whether a record (all five for a negative index) differs from what was last loaded or
-    // saved; the checksum, stamped only on save, does not count.
+    // saved; the checksum, stamped only on save, does not count. For all five, an active
+    // profile that could not be stored counts too.
     bool hasUnsavedChanges(int profile = -1) const;
 
     bool isForeignProfilePath(const QString& path) const;
@@ -80,6 +83,7 @@ private:
     DefaultBuilder defaults_;
     std::vector<uint8_t> records_;
     std::vector<uint8_t> saved_; // the records as last loaded or saved
+    bool activeProfileUnsaved_ = false;
 };
 
 } // namespace kovrant

@@ -430,27 +430,42 @@ TEST_F(KovrantctlDevice, AShortFeatureAnswerIsAFailedReadNotData) {
 
 // Profiles that cannot be saved fail the command, whatever the mouse took: a folder where a
 // profile file belongs, or a file-size limit below a profile's size (no SIGXFSZ death).
-TEST_F(KovrantctlDevice, ProfilesThatCannotBeSavedFailTheApply) {
+// A save that does not go through fails the command, and the files stay as they were: a
+// full disk once left an empty configuration file behind a reported success.
+TEST_F(KovrantctlDevice, ProfilesThatCannotBeSavedFailApplyAndReset) {
     ASSERT_EQ(run({"--simulate", "RV31", "RV31", "read"}).exitCode, 0);
+    writeFile(configDir() + "/Config_RV31.ini", "[Setting]\nActiveProfile=0\n[Mine]\nKeep=1\n");
     storeProfile(filePath({}), 1, u"New");
     const auto before = configFiles();
-    const QStringList apply{"--simulate", "RV31", "RV31",   "apply",
-                            "--profile",  "2",    "--from", filePath("Default1.RV31")};
-    {
-        SCOPED_TRACE("file-size limit");
-        const Finished result = run(apply, 4096);
-        EXPECT_EQ(result.exitCode, 1);
-        expectOneErrorLine(result, "profiles could not be saved");
-        EXPECT_EQ(configFiles(), before);
-    }
-    {
-        SCOPED_TRACE("a folder in place of the profile");
-        ASSERT_TRUE(QFile::remove(profilePath(2)));
-        ASSERT_TRUE(QDir().mkdir(profilePath(2)));
-        const Finished result = run(apply);
-        EXPECT_EQ(result.exitCode, 1);
-        expectOneErrorLine(result, "profiles could not be saved");
-        EXPECT_FALSE(result.out.contains("applied")) << result.out.toStdString();
+    const QStringList commands[] = {
+        {"apply", "--profile", "2", "--from", filePath("Default1.RV31")},
+        {"reset", "4"}, // profile 4 holds its defaults: only the active profile changes
+    };
+    for (const QStringList& command : commands) {
+        SCOPED_TRACE(command.join(' ').toStdString());
+        const QStringList words = QStringList{"--simulate", "RV31", "RV31"} + command;
+        {
+            SCOPED_TRACE("a file-size limit below the smallest file");
+            const Finished result = run(words, 16);
+            EXPECT_EQ(result.exitCode, 1);
+            expectOneErrorLine(result, "profiles could not be saved");
+            EXPECT_EQ(configFiles(), before);
+        }
+        {
+            SCOPED_TRACE("folders in place of the files");
+            for (const QString& path : {profilePath(2), configDir() + "/Config_RV31.ini"}) {
+                QFile::rename(path, path + ".kept");
+                ASSERT_TRUE(QDir().mkdir(path));
+            }
+            const Finished result = run(words);
+            EXPECT_EQ(result.exitCode, 1);
+            expectOneErrorLine(result, "profiles could not be saved");
+            EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+            for (const QString& path : {profilePath(2), configDir() + "/Config_RV31.ini"}) {
+                ASSERT_TRUE(QDir().rmdir(path));
+                QFile::rename(path + ".kept", path);
+            }
+        }
     }
 }
 

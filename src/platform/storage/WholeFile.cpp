@@ -81,7 +81,10 @@ bool writeWhole(const QString& path, const QByteArray& data) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(data) != data.size()) {
+    // A short write can stay in the buffer until commit, which then renames the file
+    // over the old one even when that last write failed (a full disk): the old file
+    // would be replaced by an empty one. Flushing first makes the failure ours to see.
+    if (file.write(data) != data.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }
