@@ -13,6 +13,7 @@
 #include "hid/HidController.h"
 #include "instance/InstanceLock.h"
 #include "instance/RuntimeFolder.h"
+#include "storage/FilePath.h"
 #include "storage/WholeFile.h"
 
 #include <QDir>
@@ -426,8 +427,8 @@ int DeviceRun::read() {
 }
 
 bool DeviceRun::checkImportFile(const QString& file) {
-    if (!QFileInfo(file).isFile())
-        return refuse(QStringLiteral("cannot read '%1': no such file").arg(file));
+    if (const QString reason = storage::unreadableFileReason(file); !reason.isEmpty())
+        return refuse(QStringLiteral("cannot read '%1': %2").arg(file, reason));
     if (isOwnProfileFile(file))
         return refuse(
             QStringLiteral("'%1' is one of the %2's own profile files").arg(file, model_));

@@ -3,8 +3,8 @@
 #include "MacroFile.h"
 #include "MacroStore.h"
 #include "SubCommand.h"
+#include "storage/FilePath.h"
 
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -103,8 +103,8 @@ int exportMacro(MacroStore& store, const QString& name, const QString& file, QTe
 }
 
 int importMacro(MacroStore& store, const QString& file, QTextStream& out, QTextStream& err) {
-    if (!QFileInfo(file).isFile())
-        return fail(err, Failed, QStringLiteral("cannot read '%1': no such file").arg(file));
+    if (const QString reason = storage::unreadableFileReason(file); !reason.isEmpty())
+        return fail(err, Failed, QStringLiteral("cannot read '%1': %2").arg(file, reason));
     const std::optional<AssignmentRecord> imported = macro::readMacroFile(file);
     if (!imported)
         return fail(err, Failed,

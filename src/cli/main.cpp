@@ -8,6 +8,7 @@
 #include "TransferWatch.h"
 #include "hid/HidBackendFactory.h"
 #include "hid/HidController.h"
+#include "storage/FilePath.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -99,7 +100,12 @@ int main(int argc, char** argv) {
                                       QStringLiteral("DIR"));
     parser.addOptions({simulate, json, seconds, help, version, profile, activate, from, simFault,
                        simLog, simState});
-    if (!parser.parse(app.arguments()))
+    // Arguments are taken byte for byte, so a file name that is not UTF-8 still names its
+    // file (QCoreApplication::arguments() would replace those bytes).
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << storage::decodePath(QByteArray(argv[i]));
+    if (!parser.parse(arguments))
         return fail(err, parser.errorText());
     if (parser.isSet(help)) {
         out << Usage;

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -61,6 +62,12 @@ protected:
     }
 
     Finished run(const QStringList& arguments, std::optional<rlim_t> fileSizeLimit = {}) {
+        Finished finished = test::runKovrantctl(arguments, TimeoutMs, environment(), fileSizeLimit);
+        EXPECT_FALSE(finished.crashed);
+        return finished;
+    }
+
+    QProcessEnvironment environment() const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("KOVRANT_CONFIG_DIR"), configDir());
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
@@ -71,9 +78,7 @@ protected:
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
         environment.remove(QStringLiteral("XDG_SESSION_TYPE"));
-        Finished finished = test::runKovrantctl(arguments, TimeoutMs, environment, fileSizeLimit);
-        EXPECT_FALSE(finished.crashed);
-        return finished;
+        return environment;
     }
 
     QString configDir() const { return dir_.filePath(QStringLiteral("config")); }
@@ -331,6 +336,65 @@ TEST_F(KovrantctlDevice, ImportRefusesAnythingButOneValidRecordOfTheModel) {
             EXPECT_EQ(configFiles(), before);
         }
     }
+}
+
+// The file to import is named in the refusal with what is wrong with it, not "no such
+// file" for a folder, a FIFO (which used to hang the import) or a link loop.
+TEST_F(KovrantctlDevice, AnImportFileThatCannotBeReadIsRefusedWithTheReason) {
+    storeProfile(configDir(), 1, u"Mine");
+    const QString fifo = filePath("fifo.RV31");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString loop = filePath("loop.RV31");
+    ASSERT_TRUE(QFile::link(loop, loop));
+    ASSERT_TRUE(macro::MacroStore(configDir() + "/macro.zel").Save());
+    const auto before = configFiles();
+    const struct {
+        QString file;
+        const char* says;
+    } cases[] = {
+        {filePath("missing.RV31"), "no such file"},
+        {filePath({}), "it is a folder"},
+        {fifo, "it is not a regular file"},
+        {loop, "Too many levels of symbolic links"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        for (const QStringList& words :
+             {QStringList{"--simulate", "RV31", "RV31", "import", "2", c.file},
+              QStringList{"--simulate", "RV31", "RV31", "apply", "--from", c.file},
+              QStringList{"macros", "import", c.file}}) {
+            const Finished result = run(words);
+            EXPECT_EQ(result.exitCode, 1);
+            expectOneErrorLine(result, c.says);
+        }
+    }
+    EXPECT_EQ(configFiles(), before);
+}
+
+// A name is bytes: one that is not UTF-8 is exported under exactly those bytes and
+// imported from them (Qt's own argument list would have replaced them).
+TEST_F(KovrantctlDevice, FileNamesThatAreNotUtf8AreKeptByteForByte) {
+    storeProfile(configDir(), 1, u"Latin");
+    const QByteArray raw = QFile::encodeName(filePath({})) + "/caf\xe9\xff.RV31";
+    const auto viaShell = [&](const QString& words) {
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        // The shell hands the bytes over as they are; QProcess would encode the name.
+        process.start(
+            QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral(
+                 "exec \"$0\" --simulate RV31 RV31 %1 \"$(printf '%s/caf\\351\\377.RV31' \"$1\")\"")
+                 .arg(words),
+             QStringLiteral(KOVRANTCTL), filePath({})});
+        EXPECT_TRUE(process.waitForFinished(TimeoutMs));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    };
+    viaShell(QStringLiteral("export 1"));
+    struct stat status {};
+    EXPECT_EQ(::stat(raw.constData(), &status), 0) << "exported under the bytes given";
+    viaShell(QStringLiteral("import 3"));
+    EXPECT_EQ(fileBytes(profilePath(3)).left(10), fileBytes(profilePath(1)).left(10));
 }
 
 TEST_F(KovrantctlDevice, ExportNeedsAStoredProfileAndAWritableForeignFile) {

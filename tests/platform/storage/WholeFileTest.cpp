@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,12 @@ TEST(WholeFile, FailedWriteLeavesTheOldFileWholeAndNoLeftovers) {
     {
         FileSizeLimit full(4096);
         EXPECT_FALSE(writeWhole(path, QByteArray(64 * 1024, 'b')));
+    }
+    {
+        // A write small enough to wait in a buffer must fail as well, not leave an empty
+        // file in place of the old one.
+        FileSizeLimit full(8);
+        EXPECT_FALSE(writeWhole(path, QByteArray(26, 'c')));
     }
     EXPECT_EQ(contents(path), QByteArray(100, 'a'));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("macro.zel")});
@@ -119,4 +126,20 @@ TEST(IniFile, WritingOneKeyKeepsEverythingElse) {
     EXPECT_EQ(contents(path),
               QByteArray("[Setting]\nactiveprofile=3\nUnknown=keep\nNew=v\n; note\n\n"
                          "[Extra]\nA=1\n[Added]\nK=w\n"));
+}
+
+// Managed dotfiles: a stored file that is a link is written where the link points, and a
+// file keeps the permissions its owner gave it.
+TEST(WholeFile, WritesThroughALinkAndKeepsThePermissions) {
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("elsewhere.ini"));
+    const QString link = dir.filePath(QStringLiteral("Config_Main.ini"));
+    ASSERT_TRUE(writeWhole(real, "old"));
+    ASSERT_TRUE(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_TRUE(writeWhole(link, "new"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(contents(real), "new");
+    EXPECT_EQ(QFile::permissions(real) & 0x0077, 0);
+    EXPECT_FALSE(writeWhole(dir.path(), "x")) << "a folder is never replaced";
 }
