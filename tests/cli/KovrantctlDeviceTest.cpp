@@ -310,6 +310,10 @@ TEST_F(KovrantctlDevice, ImportRefusesAnythingButOneValidRecordOfTheModel) {
         rv97.setDefaults(0);
         ASSERT_TRUE(rv97.save(0));
     }
+    const QString fifo = filePath("fifo.RV31");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString loop = filePath("loop.RV31");
+    ASSERT_TRUE(QFile::link(loop, loop));
     const auto before = configFiles();
 
     struct Case {
@@ -323,6 +327,9 @@ TEST_F(KovrantctlDevice, ImportRefusesAnythingButOneValidRecordOfTheModel) {
         {filePath("flipped.RV31"), "is not a profile of the RV31"},
         {filePath("Default1.RV97"), "is not a profile of the RV31"},
         {filePath("missing.RV31"), "no such file"},
+        {filePath({}), "it is a folder"},
+        {fifo, "it is not a regular file"}, // it used to hang the import
+        {loop, "Too many levels of symbolic links"},
         {configDir() + "/../config/Default1.RV31", "own profile files"},
     };
     for (const Case& c : cases) {
@@ -336,39 +343,6 @@ TEST_F(KovrantctlDevice, ImportRefusesAnythingButOneValidRecordOfTheModel) {
             EXPECT_EQ(configFiles(), before);
         }
     }
-}
-
-// The file to import is named in the refusal with what is wrong with it, not "no such
-// file" for a folder, a FIFO (which used to hang the import) or a link loop.
-TEST_F(KovrantctlDevice, AnImportFileThatCannotBeReadIsRefusedWithTheReason) {
-    storeProfile(configDir(), 1, u"Mine");
-    const QString fifo = filePath("fifo.RV31");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QString loop = filePath("loop.RV31");
-    ASSERT_TRUE(QFile::link(loop, loop));
-    ASSERT_TRUE(macro::MacroStore(configDir() + "/macro.zel").Save());
-    const auto before = configFiles();
-    const struct {
-        QString file;
-        const char* says;
-    } cases[] = {
-        {filePath("missing.RV31"), "no such file"},
-        {filePath({}), "it is a folder"},
-        {fifo, "it is not a regular file"},
-        {loop, "Too many levels of symbolic links"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file.toStdString());
-        for (const QStringList& words :
-             {QStringList{"--simulate", "RV31", "RV31", "import", "2", c.file},
-              QStringList{"--simulate", "RV31", "RV31", "apply", "--from", c.file},
-              QStringList{"macros", "import", c.file}}) {
-            const Finished result = run(words);
-            EXPECT_EQ(result.exitCode, 1);
-            expectOneErrorLine(result, c.says);
-        }
-    }
-    EXPECT_EQ(configFiles(), before);
 }
 
 // A name is bytes: one that is not UTF-8 is exported under exactly those bytes and
