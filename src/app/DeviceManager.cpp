@@ -309,6 +309,10 @@ bool DeviceManager::isMainWindowVisible() const {
     return shell_.isWindowVisible();
 }
 
+void DeviceManager::storedFileProblem(const storage::StoredFileProblem& problem) {
+    shell_.storedFileProblem(problem);
+}
+
 void DeviceManager::applyPointerSettings(const DevicePointerSettings& settings) {
     if (systemSettings_)
         platform::ApplyPointerSettings(*systemSettings_,

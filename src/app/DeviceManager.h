@@ -77,6 +77,7 @@ public:
     bool isMainWindowVisible() const override;
     macro::MacroStore* macroStore() override { return macroStore_; }
     void applyPointerSettings(const DevicePointerSettings& settings) override;
+    void storedFileProblem(const storage::StoredFileProblem& problem) override;
 
     // The shell's services, library and session settings; each may stay unset (headless).
     void setPageHost(DevicePageHost* host) { pageHost_ = host; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/StoredFileProblem.h"
+
 #include <QString>
 
 namespace kovrant {
@@ -40,6 +42,8 @@ public:
     // page's kind icons follow it.
     virtual void devicesChanged(int listedKinds) = 0;
     virtual void setShellHook(bool on) = 0;
+    // A stored file was damaged (and set aside) or could not be read: the user hears of it.
+    virtual void storedFileProblem(const storage::StoredFileProblem&) {}
 };
 
 } // namespace kovrant

@@ -36,6 +36,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
@@ -66,7 +67,7 @@ constexpr int RowExit = 6;
 constexpr int RowCheckUpdate = 317;
 
 const char* const StoredFiles[] = {"Config_Main.ini", "lightSyncData.bin", "customDefineColor.txt",
-                                   "macro.zel"};
+                                   "macro.zel", "macro.zel.lock"};
 
 } // namespace
 
@@ -131,11 +132,16 @@ bool TForm1::InitializeInstance() {
     }
     QApplication::setApplicationDisplayName(QLatin1String(ApplicationTitle));
 
+    const auto report = [this](const storage::StoredFileProblem& problem) {
+        storedFileProblem(problem);
+    };
     lightSync_ =
         std::make_unique<LightSyncStore>(configFolder_ + QStringLiteral("lightSyncData.bin"));
+    lightSync_->onFileProblem = report;
     lightSync_->LoadLightSync();
     language_->restoreLanguage();
     macroStore_ = std::make_unique<macro::MacroStore>(configFolder_ + QStringLiteral("macro.zel"));
+    macroStore_->onFileProblem = report;
     macroStore_->Load(true);
     devices_ = std::make_unique<DeviceManager>(*controller_, *clock_, *this, *updater_, *lightSync_,
                                                configFolder_);
@@ -485,6 +491,8 @@ void TForm1::leaveBusy() {
     resetPointerState();
     SetShellHook(true, false);
     QApplication::restoreOverrideCursor();
+    if (!fileProblems_.empty())
+        QTimer::singleShot(0, this, &TForm1::showFileProblems);
 }
 
 void TForm1::rebuildPageArea() {
@@ -517,6 +525,36 @@ void TForm1::showPlainMessage(const QString& text) {
     qCWarning(shellLog) << text;
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         QMessageBox::critical(nullptr, QString(), text);
+}
+
+void TForm1::storedFileProblem(const storage::StoredFileProblem& problem) {
+    qCWarning(shellLog).noquote() << problem.path
+                                  << (problem.keptAs.isEmpty() ? QStringLiteral("left as it is")
+                                                               : "kept as " + problem.keptAs)
+                                  << problem.reason;
+    fileProblems_.push_back(problem);
+    QTimer::singleShot(0, this, &TForm1::showFileProblems);
+}
+
+void TForm1::showFileProblems() {
+    if (busy_ != 0 || showingFileProblems_ || markedForExit_ || destroyed_)
+        return;
+    showingFileProblems_ = true;
+    while (!fileProblems_.empty() && !markedForExit_ && !destroyed_) {
+        const storage::StoredFileProblem problem = fileProblems_.front();
+        fileProblems_.erase(fileProblems_.begin());
+        ShowMessageBox(DialogHost{this, *language_, skinFolder_},
+                       QStringLiteral("skin_message.ini"), fileProblemText(problem));
+    }
+    showingFileProblems_ = false;
+}
+
+QString TForm1::fileProblemText(const storage::StoredFileProblem& problem) const {
+    const QString name = QFileInfo(problem.path).fileName();
+    if (problem.keptAs.isEmpty())
+        return language_->OwnText(ProgramText::StoredFileLeft).arg(name);
+    return language_->OwnText(ProgramText::StoredFileSetAside)
+        .arg(name, QFileInfo(problem.keptAs).fileName());
 }
 
 void TForm1::devicesChanged(int listedKinds) {

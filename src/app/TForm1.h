@@ -113,6 +113,7 @@ public:
     void showPlainMessage(const QString& text) override;
     void devicesChanged(int listedKinds) override;
     void setShellHook(bool on) override;
+    void storedFileProblem(const storage::StoredFileProblem& problem) override;
 
     // Remember stores on as the state the hook returns to; the hook runs while on and
     // the remembered state are both true.
@@ -145,6 +146,10 @@ private:
     void refreshEmptyState();
     bool showingEmptyState() const;
     bool buildEmptyState();
+    // One message box for each stored file found damaged or unreadable, shown once no
+    // device operation runs (the box waits in an event loop of its own).
+    void showFileProblems();
+    QString fileProblemText(const storage::StoredFileProblem& problem) const;
 
     // TForm1Pages.cpp
     void applyMainSkinTexts();
@@ -201,6 +206,8 @@ private:
     std::unique_ptr<platform::ShellHook> shellHook_;
     QTimer* macroRecordTimer_ = nullptr;
     QTimer* pendingCloseTimer_ = nullptr;
+    std::vector<storage::StoredFileProblem> fileProblems_;
+    bool showingFileProblems_ = false;
     QRect pagePos_;
     QMenu* deviceMenu_ = nullptr;
     QMenu* profileMenu_ = nullptr;

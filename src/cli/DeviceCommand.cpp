@@ -2,6 +2,7 @@
 
 #include "DeviceFactory.h"
 #include "DeviceIdentities.h"
+#include "FileProblems.h"
 #include "FileSnapshot.h"
 #include "HeadlessDeviceHost.h"
 #include "MacroStore.h"
@@ -13,6 +14,7 @@
 #include "hid/HidController.h"
 #include "instance/InstanceLock.h"
 #include "instance/RuntimeFolder.h"
+#include "storage/CheckedFile.h"
 #include "storage/FilePath.h"
 #include "storage/WholeFile.h"
 
@@ -99,7 +101,10 @@ public:
         , model_(QString::fromLatin1(identity.model))
         , out_(out)
         , err_(err)
-        , host_(controller) {}
+        , problems_(err)
+        , host_(controller) {
+        host_.onFileProblem = problems_.report();
+    }
     ~DeviceRun() {
         for (const QMetaObject::Connection& connection : connections_)
             QObject::disconnect(connection);
@@ -121,6 +126,12 @@ private:
                  std::optional<int> profile);
     bool lockInstance();
     bool createDevice();
+    // Refuses when something that cannot be read stands where a stored file belongs: a
+    // read would fail (or, of a FIFO, hang) and a save replace it.
+    bool checkStoredFiles(const QStringList& paths, bool readsOnly);
+    // After the device object loaded its profiles: a file it could neither read nor set
+    // aside stops the command.
+    bool checkLoadedFiles();
     ProfileStore& store() { return device_->profiles(); }
     // The record of a stored profile file when the file is a valid one; nothing else.
     std::optional<QByteArray> storedRecord(const QString& path) const;
@@ -154,6 +165,7 @@ private:
     const QString model_;
     QTextStream& out_;
     QTextStream& err_;
+    FileProblems problems_;
     std::unique_ptr<platform::InstanceLock> lock_;
     HeadlessDeviceHost host_;
     std::unique_ptr<TClassDevice> object_;
@@ -174,13 +186,18 @@ int DeviceRun::run(Kind kind, const QStringList& words, const DeviceCommandOptio
     }
     if (!lockInstance() || !createDevice())
         return Failed;
-    if (kind == Kind::Info || kind == Kind::Export)
+    QStringList stored{store().configPath()};
+    for (int p = 0; p < ProfileCount; ++p)
+        stored << store().profilePath(p);
+    const bool readsOnly = kind == Kind::Info || kind == Kind::Export;
+    if (!readsOnly)
+        stored << macro::MacroStore::defaultPath();
+    if (!checkStoredFiles(stored, readsOnly))
+        return Failed;
+    if (readsOnly)
         return dispatch(kind, words, options, profile);
     // What the device object saves on its way stays only when the command succeeds.
-    QStringList touched{store().configPath(), macro::MacroStore::defaultPath()};
-    for (int p = 0; p < ProfileCount; ++p)
-        touched << store().profilePath(p);
-    const FileSnapshot before(touched);
+    const FileSnapshot before(stored);
     const int result = dispatch(kind, words, options, profile);
     if (result != 0 && !before.restore())
         error(QStringLiteral("some files in %1 could not be put back as they were")
@@ -223,6 +240,23 @@ bool DeviceRun::lockInstance() {
         return refuse(lock_->problem());
     return refuse(QStringLiteral("kovrant is running and owns the devices; quit it before using "
                                  "device commands"));
+}
+
+bool DeviceRun::checkStoredFiles(const QStringList& paths, bool readsOnly) {
+    for (const QString& path : paths) {
+        QString problem;
+        if (storage::checkRegularFile(path, &problem) == storage::FileState::Unreadable)
+            return refuse(QStringLiteral("cannot read '%1': %2%3")
+                              .arg(path, problem,
+                                   readsOnly ? QString() : QStringLiteral("; nothing was done")));
+    }
+    return true;
+}
+
+bool DeviceRun::checkLoadedFiles() {
+    if (problems_.stop().isEmpty())
+        return true;
+    return refuse(problems_.stop() + QStringLiteral("; nothing was done"));
 }
 
 bool DeviceRun::createDevice() {
@@ -299,6 +333,8 @@ bool DeviceRun::attach() {
                           .arg(hex4(version), model_, hex4(object_->MinFirmwareVersion()),
                                hex4(object_->MaxFirmwareVersion())));
     object_->LoadProfiles();
+    if (!checkLoadedFiles())
+        return false;
     beginOperation();
     if (object_->CheckConnection() != 1 || !object_->IsPresent())
         return refuse(QStringLiteral("cannot open %1: %2").arg(hid->path(), hid->lastError()));
@@ -366,13 +402,24 @@ int DeviceRun::info(bool json) {
         bool valid;
     };
     std::vector<Stored> profiles;
+    const auto valid = [this](const QByteArray& bytes) {
+        return store().isValidRecord(asSpan(bytes));
+    };
     for (int p = 0; p < ProfileCount; ++p) {
-        const std::optional<QByteArray> record = storedRecord(store().profilePath(p));
-        // A missing or damaged file becomes the default profile at the next load.
-        profiles.push_back({record ? utf16Text(asSpan(*record).first(ProfileStore::NameBytes))
-                                   : QStringLiteral("PROFILE%1").arg(p + 1),
-                            record.has_value()});
+        // A missing or damaged file becomes the default profile at the next load; only a
+        // command that writes sets a damaged one aside.
+        const storage::CheckedLoad record =
+            storage::loadCheckedFile(store().profilePath(p), qint64(store().format().recordSize),
+                                     valid, storage::StoreAccess::ReadOnly);
+        if (record.problem)
+            problems_.add(*record.problem);
+        profiles.push_back({record.bytes
+                                ? utf16Text(asSpan(*record.bytes).first(ProfileStore::NameBytes))
+                                : QStringLiteral("PROFILE%1").arg(p + 1),
+                            record.bytes.has_value()});
     }
+    if (!problems_.stop().isEmpty())
+        return error(problems_.stop());
 
     if (json) {
         QJsonArray list;
@@ -503,6 +550,8 @@ int DeviceRun::importProfile(int profile, const QString& file) {
     if (!checkImportFile(file))
         return Failed;
     object_->LoadProfiles();
+    if (!checkLoadedFiles())
+        return Failed;
     if (!object_->TransferProfileFile(true, profile, file))
         return error(QStringLiteral("'%1' could not be imported").arg(file));
     const int macros = mergeImportedMacros(*object_, profile, *host_.macroStore());

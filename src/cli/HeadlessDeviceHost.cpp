@@ -17,9 +17,18 @@ QString HeadlessDeviceHost::configFolder() const {
 }
 
 macro::MacroStore* HeadlessDeviceHost::macroStore() {
-    if (!macros_)
+    if (!macros_) {
         macros_ = std::make_unique<macro::MacroStore>(macro::MacroStore::defaultPath());
+        macros_->onFileProblem = [this](const storage::StoredFileProblem& problem) {
+            storedFileProblem(problem);
+        };
+    }
     return macros_.get();
+}
+
+void HeadlessDeviceHost::storedFileProblem(const storage::StoredFileProblem& problem) {
+    if (onFileProblem)
+        onFileProblem(problem);
 }
 
 void HeadlessDeviceHost::applyPointerSettings(const DevicePointerSettings& settings) {

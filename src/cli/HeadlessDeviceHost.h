@@ -39,6 +39,10 @@ public:
     // writes no file and touches no session.
     macro::MacroStore* macroStore() override;
     void applyPointerSettings(const DevicePointerSettings& settings) override;
+    void storedFileProblem(const storage::StoredFileProblem& problem) override;
+
+    // Hears of the damaged or unreadable files of the device and of the macro store.
+    storage::StoredFileReport onFileProblem;
 
     // The pointer values the session could not take, one phrase each ("double-click
     // time: not supported by GNOME"), since the host was made.

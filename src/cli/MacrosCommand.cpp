@@ -1,8 +1,11 @@
 #include "MacrosCommand.h"
 
+#include "FileProblems.h"
 #include "MacroFile.h"
 #include "MacroStore.h"
 #include "SubCommand.h"
+#include "instance/InstanceLock.h"
+#include "instance/RuntimeFolder.h"
 #include "storage/FilePath.h"
 
 #include <QJsonArray>
@@ -102,7 +105,19 @@ int exportMacro(MacroStore& store, const QString& name, const QString& file, QTe
     return 0;
 }
 
-int importMacro(MacroStore& store, const QString& file, QTextStream& out, QTextStream& err) {
+// kovrant keeps the store in memory, and its next save would drop what an import adds. Asked
+// under the store's lock: a kovrant that starts after the answer loads the store only once
+// the import is in it.
+bool kovrantRuns() {
+    const QString folder = platform::instanceRuntimeFolder();
+    if (folder.isEmpty())
+        return false; // kovrant cannot run without this folder either
+    platform::InstanceLock instance(folder);
+    return !instance.acquire();
+}
+
+int importMacro(MacroStore& store, const FileProblems& problems, const QString& file,
+                QTextStream& out, QTextStream& err) {
     if (const QString reason = storage::unreadableFileReason(file); !reason.isEmpty())
         return fail(err, Failed, QStringLiteral("cannot read '%1': %2").arg(file, reason));
     const std::optional<AssignmentRecord> imported = macro::readMacroFile(file);
@@ -110,6 +125,17 @@ int importMacro(MacroStore& store, const QString& file, QTextStream& out, QTextS
         return fail(err, Failed,
                     QStringLiteral("'%1' is not a macro file (%2 bytes with a valid checksum)")
                         .arg(file, QString::number(macro::MacroFileSize)));
+    // Another import reads the store only after this one has saved it.
+    const MacroStore::Lock lock(store);
+    if (!lock.held())
+        return fail(err, Failed, lock.problem());
+    if (kovrantRuns())
+        return fail(err, Failed,
+                    QStringLiteral("kovrant is running and keeps the macro store; quit it before "
+                                   "importing macros"));
+    store.Load(false);
+    if (!problems.stop().isEmpty())
+        return fail(err, Failed, problems.stop() + QStringLiteral("; nothing was imported"));
     if (store.isFull())
         return fail(
             err, Failed,
@@ -138,16 +164,17 @@ int runMacros(const QStringList& arguments, bool json, QTextStream& out, QTextSt
         return fail(err, UsageError, QStringLiteral("--json applies to 'macros list' only"));
 
     MacroStore store(MacroStore::defaultPath());
-    store.Load(false);
-    switch (command->kind) {
-    case CommandKind::List:
-        return list(store, json, out);
-    case CommandKind::Export:
-        return exportMacro(store, arguments[1], arguments[2], out, err);
-    case CommandKind::Import:
-        return importMacro(store, arguments[1], out, err);
-    }
-    return Failed;
+    FileProblems problems(err);
+    store.onFileProblem = problems.report();
+    if (command->kind == CommandKind::Import)
+        return importMacro(store, problems, arguments[1], out, err);
+    // Listing and exporting read the store: they write nothing to it, not even a new one.
+    store.Load(false, storage::StoreAccess::ReadOnly);
+    if (!problems.stop().isEmpty())
+        return fail(err, Failed, problems.stop());
+    return command->kind == CommandKind::List
+               ? list(store, json, out)
+               : exportMacro(store, arguments[1], arguments[2], out, err);
 }
 
 } // namespace kovrant::cli

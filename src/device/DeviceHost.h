@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/StoredFileProblem.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -53,6 +55,9 @@ public:
     virtual macro::MacroStore* macroStore() { return nullptr; }
     // Puts a profile's pointer settings into the desktop session.
     virtual void applyPointerSettings(const DevicePointerSettings&) {}
+    // A stored file of the device was damaged (and set aside) or could not be read: the
+    // user hears of it from the program.
+    virtual void storedFileProblem(const storage::StoredFileProblem&) {}
 };
 
 } // namespace kovrant

@@ -1,5 +1,6 @@
 #include "ProfileStore.h"
 
+#include "storage/CheckedFile.h"
 #include "storage/Checksum16.h"
 #include "storage/IniFile.h"
 #include "storage/WholeFile.h"
@@ -94,17 +95,21 @@ bool ProfileStore::forProfiles(int profile, Fn&& fn) {
 }
 
 bool ProfileStore::load(int profile) {
-    return forProfiles(profile, [this](int p) {
-        const auto bytes = storage::readExactly(profilePath(p), qint64(format_.recordSize));
-        const bool valid = bytes && isValidRecord(asSpan(*bytes));
-        if (valid) {
-            std::memcpy(record(p).data(), bytes->constData(), format_.recordSize);
+    const auto valid = [this](const QByteArray& bytes) { return isValidRecord(asSpan(bytes)); };
+    return forProfiles(profile, [this, &valid](int p) {
+        const storage::CheckedLoad loaded = storage::loadCheckedFile(
+            profilePath(p), qint64(format_.recordSize), valid, storage::StoreAccess::ReadWrite);
+        if (loaded.bytes) {
+            std::memcpy(record(p).data(), loaded.bytes->constData(), format_.recordSize);
         } else {
             setDefaults(p);
-            save(p);
+            if (loaded.replace)
+                save(p);
         }
         markSaved(p);
-        return valid;
+        if (loaded.problem && onFileProblem)
+            onFileProblem(*loaded.problem);
+        return loaded.bytes.has_value();
     });
 }
 

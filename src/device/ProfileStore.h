@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProfileFormat.h"
+#include "storage/StoredFileProblem.h"
 
 #include <QString>
 
@@ -44,9 +45,11 @@ public:
     // changes until a later save succeeds.
     bool saveActiveProfile(int profile);
 
-    // Loads one profile (or all five for a negative index). An unreadable, short, long or
-    // damaged file is replaced by the defaults, which are saved at once. Answers whether
-    // every requested file was valid.
+    // Loads one profile (or all five for a negative index). A missing file, or a short,
+    // long or damaged one once it is set aside, is replaced by the defaults, which are saved
+    // at once; something that cannot be read is left alone and the defaults stand in for it.
+    // Damage and unreadable files go to onFileProblem. Answers whether every requested file
+    // was valid.
     bool load(int profile = -1);
     // Stamps the checksum and writes the profile (all five for a negative index) whole.
     bool save(int profile = -1);
@@ -71,6 +74,8 @@ public:
     bool isValidRecord(std::span<const uint8_t> bytes) const;
     // The generic part every model's defaults share: name "PROFILE<n>", empty path.
     static void fillGenericDefaults(int profile, std::span<uint8_t> record);
+
+    storage::StoredFileReport onFileProblem;
 
 private:
     template <typename Fn>

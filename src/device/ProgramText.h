@@ -25,17 +25,28 @@ enum class ProgramText {
     ColourGreen,
     ColourBlue,
     UserGuideMissing,
+    StoredFileSetAside, // %1: the file's name, %2: the name of the damaged one kept
+    StoredFileLeft,     // %1: the file's name
     Count
 };
 
 inline constexpr std::array<std::string_view, std::size_t(ProgramText::Count)> kProgramTextNames{
-    "unapplied-title",    "unapplied-message",
-    "unapplied-question", "discard",
-    "saved-to",           "save-failed",
-    "no-device-title",    "supported-models",
-    "no-access-hint",     "desktop-setting-locked",
-    "colour-red",         "colour-green",
-    "colour-blue",        "user-guide-missing",
+    "unapplied-title",
+    "unapplied-message",
+    "unapplied-question",
+    "discard",
+    "saved-to",
+    "save-failed",
+    "no-device-title",
+    "supported-models",
+    "no-access-hint",
+    "desktop-setting-locked",
+    "colour-red",
+    "colour-green",
+    "colour-blue",
+    "user-guide-missing",
+    "stored-file-set-aside",
+    "stored-file-left",
 };
 
 } // namespace kovrant

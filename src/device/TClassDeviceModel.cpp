@@ -39,6 +39,9 @@ TClassDeviceModel::TClassDeviceModel(DeviceHost& host, const DeviceModelTraits& 
     , traits_(traits)
     , identity_(identityOf(traits))
     , profiles_(formatOf(traits), host.configFolder(), std::move(defaults)) {
+    profiles_.onFileProblem = [&host](const storage::StoredFileProblem& problem) {
+        host.storedFileProblem(problem);
+    };
     ActiveProfile = profiles_.loadActiveProfile();
     AppliedProfile = ActiveProfile;
     ShownProfile = ActiveProfile;

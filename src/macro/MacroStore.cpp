@@ -4,9 +4,11 @@
 #include "MacroFile.h"
 #include "MacroNames.h"
 #include "storage/Checksum16.h"
+#include "storage/FileLock.h"
 #include "storage/WholeFile.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace kovrant::macro {
 
@@ -15,6 +17,9 @@ namespace {
 constexpr uint16_t Seed = 0xDBDB;
 constexpr size_t RecordsOffset = 2;
 constexpr size_t ChecksumOffset = size_t(MacroStore::FileSize) - 2;
+
+// Other processes hold the lock for one read-modify-write of a 59 KB file.
+constexpr std::chrono::seconds LockPatience{10};
 
 std::span<uint8_t> bytesOf(QByteArray& data) {
     return {reinterpret_cast<uint8_t*>(data.data()), size_t(data.size())};
@@ -25,7 +30,37 @@ std::span<uint8_t, AssignmentRecord::Size> recordBytes(std::span<uint8_t> file, 
         .first<AssignmentRecord::Size>();
 }
 
+std::span<const uint8_t> bytesOf(const QByteArray& data) {
+    return {reinterpret_cast<const uint8_t*>(data.data()), size_t(data.size())};
+}
+
+bool isValidStoreFile(const QByteArray& data) {
+    const std::span<const uint8_t> file = bytesOf(data);
+    return loadLe16(file) <= MacroStore::MaxMacros &&
+           checksum16(Seed, file.first(ChecksumOffset)) == loadLe16(file.subspan(ChecksumOffset));
+}
+
 } // namespace
+
+MacroStore::Lock::Lock(MacroStore& store)
+    : store_(store) {
+    if (store_.lockDepth_++ == 0)
+        store_.lock_ = std::make_unique<storage::FileLock>(store_.path_ + QStringLiteral(".lock"),
+                                                           LockPatience);
+}
+
+MacroStore::Lock::~Lock() {
+    if (--store_.lockDepth_ == 0)
+        store_.lock_.reset();
+}
+
+bool MacroStore::Lock::held() const {
+    return store_.lock_->held();
+}
+
+QString MacroStore::Lock::problem() const {
+    return store_.lock_->problem();
+}
 
 MacroStore::MacroStore(QString path, QObject* parent)
     : QObject(parent)
@@ -33,27 +68,35 @@ MacroStore::MacroStore(QString path, QObject* parent)
     ResetCurrent();
 }
 
+MacroStore::~MacroStore() = default;
+
 QString MacroStore::defaultPath() {
     return DataFolders::configFile(QStringLiteral("macro.zel"));
 }
 
-bool MacroStore::Load(bool refreshList) {
-    std::optional<QByteArray> data = storage::readExactly(path_, FileSize);
-    const std::span<uint8_t> file = data ? bytesOf(*data) : std::span<uint8_t>();
-    const bool valid =
-        data && loadLe16(file) <= MaxMacros &&
-        checksum16(Seed, file.first(ChecksumOffset)) == loadLe16(file.subspan(ChecksumOffset));
-    if (valid) {
+bool MacroStore::Load(bool refreshList, storage::StoreAccess access) {
+    // A reader takes no lock: the file is only ever replaced whole, and the lock file would
+    // be a write.
+    std::optional<Lock> lock;
+    if (access == storage::StoreAccess::ReadWrite)
+        lock.emplace(*this);
+    storage::CheckedLoad loaded =
+        storage::loadCheckedFile(path_, FileSize, isValidStoreFile, access);
+    if (loaded.bytes) {
+        const std::span<uint8_t> file = bytesOf(*loaded.bytes);
         count_ = loadLe16(file);
         for (int i = 0; i < MaxMacros; ++i)
             slots_[size_t(i)] = AssignmentRecord::fromBytes(recordBytes(file, i));
     } else {
         clear();
-        Save();
+        if (loaded.replace)
+            Save();
     }
+    if (loaded.problem && onFileProblem)
+        onFileProblem(*loaded.problem);
     if (refreshList)
         rebuildList();
-    return valid;
+    return loaded.bytes.has_value();
 }
 
 bool MacroStore::Save() const {
@@ -213,6 +256,7 @@ void MacroStore::MergeFromDevice(AssignmentRecord& record) {
     const FunctionRecord& function = record.function();
     if (function.itemCount() == 0)
         return;
+    const Lock lock(*this);
     Load(false);
     AssignmentRecord header;
     header.setOptions(OptionDelaysOn | OptionRecordAfter);
@@ -245,6 +289,7 @@ void MacroStore::MergeFromDevice(AssignmentRecord& record) {
 void MacroStore::MergeByName(AssignmentRecord& record) {
     if (record.function().itemCount() == 0)
         return;
+    const Lock lock(*this);
     Load(false);
     const std::u16string name = record.name();
     const int named = FindByName(name);

@@ -1,14 +1,20 @@
 #pragma once
 
 #include "AssignmentRecord.h"
+#include "storage/CheckedFile.h"
 
 #include <QObject>
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace kovrant::storage {
+class FileLock;
+}
 
 namespace kovrant::macro {
 
@@ -27,7 +33,25 @@ public:
     static constexpr int MaxMacros = 200;
     static constexpr qint64 FileSize = 2 + MaxMacros * qint64(AssignmentRecord::Size) + 2;
 
+    // Holds the store's lock file ("macro.zel.lock" beside it) while it lives, so that a
+    // read-modify-write of the file in another process waits for this one's. Scopes of one
+    // store nest; held() is false when the lock could not be taken.
+    class [[nodiscard]] Lock {
+    public:
+        explicit Lock(MacroStore& store);
+        ~Lock();
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+        bool held() const;
+        // Why it is not held.
+        QString problem() const;
+
+    private:
+        MacroStore& store_;
+    };
+
     explicit MacroStore(QString path, QObject* parent = nullptr);
+    ~MacroStore() override;
     // "macro.zel" in the configuration folder.
     static QString defaultPath();
 
@@ -41,9 +65,11 @@ public:
     const std::vector<std::u16string>& lines() const { return lines_; }
 
     // Reads the file; a missing or damaged one is replaced by an empty store, written at
-    // once. With refreshList the list is rebuilt from the names. True when the file was
-    // valid.
-    bool Load(bool refreshList);
+    // once, after the damaged one was set aside. Read-only, nothing is written and a damaged
+    // file stays. Damage, and a file that cannot be read (never replaced), go to
+    // onFileProblem. With refreshList the list is rebuilt from the names. True when the file
+    // was valid.
+    bool Load(bool refreshList, storage::StoreAccess access = storage::StoreAccess::ReadWrite);
     bool Save() const;
     void ResetCurrent();
 
@@ -87,6 +113,9 @@ public:
     // A shortcut's editor flags from its first four items.
     static void RefreshShortcutFlags(AssignmentRecord& record);
 
+    // Hears of a damaged or unreadable store file at every load.
+    storage::StoredFileReport onFileProblem;
+
 signals:
     void listReset();
     void lineAppended(int index);
@@ -105,6 +134,8 @@ private:
     void addFromProfile(AssignmentRecord& record, std::u16string_view name);
 
     QString path_;
+    std::unique_ptr<storage::FileLock> lock_;
+    int lockDepth_ = 0;
     int count_ = 0;
     std::array<AssignmentRecord, MaxMacros> slots_{};
     AssignmentRecord current_;

@@ -1,5 +1,6 @@
 #include "LightSyncStore.h"
 
+#include "storage/CheckedFile.h"
 #include "storage/WholeFile.h"
 
 namespace kovrant {
@@ -7,19 +8,30 @@ namespace kovrant {
 LightSyncStore::LightSyncStore(QString filePath)
     : path_(std::move(filePath)) {}
 
+namespace {
+
+std::optional<LightSyncRecord> recordOf(const QByteArray& bytes) {
+    return LightSyncRecord::fromFile(
+        std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())));
+}
+
+} // namespace
+
 void LightSyncStore::LoadLightSync() {
-    const auto bytes = storage::readExactly(path_, LightSyncRecord::FileBytes);
-    const auto record =
-        bytes ? LightSyncRecord::fromFile(
-                    std::span(reinterpret_cast<const uint8_t*>(bytes->constData()), bytes->size()))
-              : std::nullopt;
-    if (record) {
-        saved_ = *record;
+    const storage::CheckedLoad loaded = storage::loadCheckedFile(
+        path_, LightSyncRecord::FileBytes,
+        [](const QByteArray& bytes) { return recordOf(bytes).has_value(); },
+        storage::StoreAccess::ReadWrite);
+    if (loaded.bytes) {
+        saved_ = *recordOf(*loaded.bytes);
     } else {
         ResetLightSync();
-        SaveLightSync();
+        if (loaded.replace)
+            SaveLightSync();
     }
     working_ = saved_;
+    if (loaded.problem && onFileProblem)
+        onFileProblem(*loaded.problem);
 }
 
 bool LightSyncStore::SaveLightSync() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LightSyncRecord.h"
+#include "storage/StoredFileProblem.h"
 
 #include <QString>
 
@@ -12,8 +13,9 @@ class LightSyncStore {
 public:
     explicit LightSyncStore(QString filePath);
 
-    // Reads the file; a missing, short, long or damaged one is replaced by the defaults
-    // without a message. The working copy then equals the saved record.
+    // Reads the file; a missing one is replaced by the defaults, and so is a short, long or
+    // damaged one once it is set aside, which onFileProblem hears of (as of a file that
+    // cannot be read, which stays). The working copy then equals the saved record.
     void LoadLightSync();
     // Writes the saved record; a failure is ignored, as the file is only a convenience.
     bool SaveLightSync() const;
@@ -24,6 +26,8 @@ public:
     LightSyncRecord& working() { return working_; }
     const LightSyncRecord& working() const { return working_; }
     void setSaved(const LightSyncRecord& record) { saved_ = record; }
+
+    storage::StoredFileReport onFileProblem;
 
 private:
     QString path_;

@@ -1,12 +1,6 @@
 #include "FilePath.h"
 
-#include "posix/UniqueFd.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
+#include "WholeFile.h"
 
 namespace kovrant::storage {
 
@@ -88,20 +82,15 @@ QByteArray encodePath(const QString& path) {
 }
 
 QString unreadableFileReason(const QString& path) {
-    const platform::UniqueFd fd(
-        ::open(encodePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!fd) {
-        if (errno == ENOENT)
-            return QStringLiteral("no such file");
-        return QString::fromLocal8Bit(std::strerror(errno));
+    QString problem;
+    switch (checkRegularFile(path, &problem)) {
+    case FileState::Missing:
+        return QStringLiteral("no such file");
+    case FileState::Unreadable:
+        return problem;
+    case FileState::Regular:
+        break;
     }
-    struct stat status {};
-    if (::fstat(fd.get(), &status) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    if (S_ISDIR(status.st_mode))
-        return QStringLiteral("it is a folder");
-    if (!S_ISREG(status.st_mode))
-        return QStringLiteral("it is not a regular file");
     return QString();
 }
 

@@ -41,43 +41,101 @@ mode_t currentUmask() {
     return 022;
 }
 
+QByteArray folderOf(const QByteArray& target) {
+    const qsizetype slash = target.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : target.left(std::max<qsizetype>(slash, 1));
+}
+
+QString notRegular(mode_t mode) {
+    return S_ISDIR(mode) ? QStringLiteral("it is a folder")
+                         : QStringLiteral("it is not a regular file");
+}
+
 // Stored files are regular files. Opening without blocking and checking what was opened
 // (not the name, which can change in between) keeps a FIFO or a device in their place from
-// hanging the program in open() or read().
-bool openRegularFile(QFile& file) {
-    const int fd =
-        ::open(encodePath(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+// hanging the program in open() or read(). problem says why an unreadable file cannot be
+// read.
+FileState openRegularFile(QFile& file, QString& problem) {
+    const QByteArray name = encodePath(file.fileName());
+    platform::UniqueFd fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) {
+        const int error = errno;
+        if (error == ENOENT)
+            return FileState::Missing;
+        // A socket cannot be opened at all; say what it is rather than "no such device".
+        struct stat status {};
+        problem = ::stat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode)
+                      ? notRegular(status.st_mode)
+                      : qt_error_string(error);
+        return FileState::Unreadable;
+    }
     struct stat status {};
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        return false;
+    if (::fstat(fd.get(), &status) != 0) {
+        problem = qt_error_string(errno);
+        return FileState::Unreadable;
     }
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
+    if (!S_ISREG(status.st_mode)) {
+        problem = notRegular(status.st_mode);
+        return FileState::Unreadable;
     }
-    return true;
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        !file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        problem = qt_error_string(errno);
+        return FileState::Unreadable;
+    }
+    fd.release(); // the file closes it now
+    return FileState::Regular;
 }
 
 } // namespace
 
-std::optional<QByteArray> readExactly(const QString& path, qint64 size) {
+FileState checkRegularFile(const QString& path, QString* problem) {
     QFile file(path);
-    if (!openRegularFile(file) || file.size() != size)
-        return std::nullopt;
+    QString why;
+    const FileState state = openRegularFile(file, why);
+    if (problem)
+        *problem = why;
+    return state;
+}
+
+ExactRead readExact(const QString& path, qint64 size) {
+    ExactRead result;
+    QFile file(path);
+    switch (openRegularFile(file, result.problem)) {
+    case FileState::Missing:
+        return result;
+    case FileState::Unreadable:
+        result.state = ExactRead::State::Unreadable;
+        return result;
+    case FileState::Regular:
+        break;
+    }
+    result.state = ExactRead::State::WrongSize;
+    if (file.size() != size)
+        return result;
     QByteArray data = file.read(size);
-    if (data.size() != size || !file.atEnd())
+    if (file.error() != QFileDevice::NoError) {
+        result.state = ExactRead::State::Unreadable;
+        result.problem = file.errorString();
+    } else if (data.size() == size && file.atEnd()) {
+        result.state = ExactRead::State::Read;
+        result.bytes = std::move(data);
+    }
+    return result;
+}
+
+std::optional<QByteArray> readExactly(const QString& path, qint64 size) {
+    ExactRead read = readExact(path, size);
+    if (read.state != ExactRead::State::Read)
         return std::nullopt;
-    return data;
+    return std::move(read.bytes);
 }
 
 std::optional<QByteArray> readAtMost(const QString& path, qint64 limit) {
     QFile file(path);
-    if (!openRegularFile(file) || file.size() > limit)
+    QString problem;
+    if (openRegularFile(file, problem) != FileState::Regular || file.size() > limit)
         return std::nullopt;
     // QIODevice::read(n) allocates n bytes up front, so ask for what the file says it
     // holds and go on in small steps only when it holds more (files of /proc say 0).
@@ -95,6 +153,10 @@ std::optional<QByteArray> readAtMost(const QString& path, qint64 limit) {
     return data;
 }
 
+bool makeFolderFor(const QString& path) {
+    return makeFolders(folderOf(encodePath(path)));
+}
+
 bool writeWhole(const QString& path, const QByteArray& data) {
     QByteArray target = encodePath(path);
     // A link is followed, so a configuration file kept elsewhere (managed dotfiles) is
@@ -106,10 +168,7 @@ bool writeWhole(const QString& path, const QByteArray& data) {
         if (resolved)
             target = resolved.get();
     }
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder =
-        slash < 0 ? QByteArray(".") : target.left(std::max<qsizetype>(slash, 1));
-    if (!makeFolders(folder))
+    if (!makeFolders(folderOf(target)))
         return false;
 
     // The bytes go to a temporary file beside the target, which takes the target's name

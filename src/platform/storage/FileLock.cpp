@@ -1,0 +1,49 @@
+#include "FileLock.h"
+
+#include "WholeFile.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <cerrno>
+#include <thread>
+
+namespace kovrant::storage {
+
+namespace {
+
+constexpr std::chrono::milliseconds RetryInterval{10};
+
+} // namespace
+
+FileLock::FileLock(const QString& path, std::chrono::milliseconds patience) {
+    if (!makeFolderFor(path)) {
+        problem_ = QStringLiteral("cannot create the folder of '%1'").arg(path);
+        return;
+    }
+    // Without blocking: a FIFO in its place must not hang the program here either.
+    platform::UniqueFd fd(::open(QFile::encodeName(path).constData(),
+                                 O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600));
+    if (!fd) {
+        problem_ = QStringLiteral("cannot open '%1': %2").arg(path, qt_error_string(errno));
+        return;
+    }
+    // flock cannot wait with a deadline; a short poll is cheap for locks held a moment.
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            problem_ = QStringLiteral("cannot lock '%1': %2").arg(path, qt_error_string(errno));
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            problem_ = QStringLiteral("'%1' stays locked by another process").arg(path);
+            return;
+        }
+        std::this_thread::sleep_for(RetryInterval);
+    }
+    fd_ = std::move(fd);
+}
+
+} // namespace kovrant::storage
