@@ -12,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -396,6 +397,14 @@ TEST_F(KovrantctlDevice, ExportNeedsAStoredProfileAndAWritableForeignFile) {
     EXPECT_FALSE(QFileInfo::exists(filePath("three.RV31")));
 }
 
+// A ".macro" file of one named macro with one key.
+void writeMacroFile(const QString& path) {
+    macro::MacroStore store(path + ".zel");
+    store.current().setName(u"New");
+    store.current().function().setItems(std::vector{macro::keyPress(0x04)});
+    ASSERT_TRUE(store.ExportCurrent(path));
+}
+
 // A profile whose first button runs a macro called name with the given key items.
 void putMacro(std::span<uint8_t> record, std::u16string_view name,
               std::vector<macro::ActionItem> items) {
@@ -466,8 +475,9 @@ TEST_F(KovrantctlDevice, AShortFeatureAnswerIsAFailedReadNotData) {
         EXPECT_FALSE(fileBytes(log).contains(write)) << fileBytes(log).toStdString();
 }
 
-// Profiles that cannot be saved fail the command, whatever the mouse took: a folder where a
-// profile file belongs, or a file-size limit below a profile's size (no SIGXFSZ death).
+// Profiles that cannot be saved fail the command, whatever the mouse took: a file-size limit
+// below a profile's size (no SIGXFSZ death). Folders where the files belong are refused
+// before the mouse is touched.
 // A save that does not go through fails the command, and the files stay as they were: a
 // full disk once left an empty configuration file behind a reported success.
 TEST_F(KovrantctlDevice, ProfilesThatCannotBeSavedFailApplyAndReset) {
@@ -497,7 +507,7 @@ TEST_F(KovrantctlDevice, ProfilesThatCannotBeSavedFailApplyAndReset) {
             }
             const Finished result = run(words);
             EXPECT_EQ(result.exitCode, 1);
-            expectOneErrorLine(result, "profiles could not be saved");
+            expectOneErrorLine(result, "it is a folder; nothing was done");
             EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
             for (const QString& path : {profilePath(2), configDir() + "/Config_RV31.ini"}) {
                 ASSERT_TRUE(QDir().rmdir(path));
@@ -664,6 +674,146 @@ TEST_F(KovrantctlDevice, AStateFolderKeepsTheEmulatedMouseMemoryForTheNextRun) {
         const Finished wrong = run(arguments);
         EXPECT_EQ(wrong.exitCode, 2);
         expectOneErrorLine(wrong, "--sim-state");
+    }
+}
+
+// A stored file one flipped bit damaged: a command that writes keeps it beside the new file
+// and says so in one line; the command itself goes through.
+TEST_F(KovrantctlDevice, ADamagedFileIsSetAsideAndSaidByACommandThatWrites) {
+    struct Case {
+        const char* file;
+        QStringList arguments;
+    };
+    const Case cases[] = {
+        {"macro.zel", {"macros", "import", filePath("new.macro")}},
+        {"Default2.RV31", {"--simulate", "RV31", "RV31", "read"}},
+        {"Default1.RV31", {"--simulate", "RV31", "RV31", "apply", "--profile", "1"}},
+        {"Default3.RV31", {"--simulate", "RV31", "RV31", "reset", "3"}},
+        {"Default4.RV31", {"RV31", "import", "5", filePath("Default1.RV31")}},
+    };
+    storeProfile(filePath({}), 1, u"Import");
+    writeMacroFile(filePath("new.macro"));
+    const auto valid = [this](const QString& path) {
+        if (path.endsWith("macro.zel"))
+            return macro::MacroStore(path).Load(false, storage::StoreAccess::ReadOnly);
+        const QByteArray bytes = fileBytes(path);
+        return ProfileStore(*findProfileFormat("RV31"), configDir(), {})
+            .isValidRecord(
+                {reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        QDir(configDir()).removeRecursively();
+        storeProfile(configDir(), 1, u"One");
+        storeProfile(configDir(), 2, u"Two");
+        storeProfile(configDir(), 3, u"Three");
+        storeProfile(configDir(), 4, u"Four");
+        {
+            macro::MacroStore store(configDir() + "/macro.zel");
+            store.AddCopy(u"Fire", macro::AssignmentRecord::newMacro().function());
+            ASSERT_TRUE(store.Save());
+        }
+        const QString path = configDir() + "/" + c.file;
+        QByteArray damaged = fileBytes(path);
+        damaged[200] = char(damaged[200] ^ 0x10);
+        writeFile(path, damaged);
+
+        const Finished result = run(c.arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        expectOneErrorLine(result, "warning: '" + path.toUtf8() + "' was damaged: it is kept as '");
+        const QStringList kept =
+            QDir(configDir()).entryList({QString::fromLatin1(c.file) + ".damaged-*"});
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_TRUE(result.err.contains(kept[0].toUtf8()));
+        EXPECT_EQ(fileBytes(configDir() + "/" + kept[0]), damaged);
+        EXPECT_TRUE(valid(path));
+    }
+}
+
+// Commands that only read write nothing at all, damaged files or not: they say what is
+// damaged and leave it where it is.
+TEST_F(KovrantctlDevice, CommandsThatOnlyReadWriteNothing) {
+    storeProfile(configDir(), 1, u"One");
+    storeProfile(configDir(), 2, u"Two");
+    writeFile(configDir() + "/Config_RV31.ini", "[Setting]\nActiveProfile=1\n");
+    {
+        macro::MacroStore store(configDir() + "/macro.zel");
+        store.AddCopy(u"Fire", macro::AssignmentRecord::newMacro().function());
+        ASSERT_TRUE(store.Save());
+    }
+    for (const char* file : {"/macro.zel", "/Default2.RV31"}) {
+        QByteArray damaged = fileBytes(configDir() + file);
+        damaged[300] = char(damaged[300] ^ 1);
+        writeFile(configDir() + file, damaged);
+    }
+    const auto before = configFiles();
+    struct Case {
+        QStringList arguments;
+        const char* warning; // about this file, when the command reads it
+    };
+    const Case cases[] = {
+        {{"macros", "list"}, "/macro.zel' is damaged; it is left as it is"},
+        {{"macros", "list", "--json"}, "/macro.zel' is damaged; it is left as it is"},
+        {{"RV31", "info"}, "/Default2.RV31' is damaged; it is left as it is"},
+        {{"--simulate", "RV31", "RV31", "info", "--json"}, "/Default2.RV31' is damaged"},
+        {{"RV31", "export", "1", filePath("one.RV31")}, nullptr},
+        {{"--simulate", "RV31", "devices"}, nullptr},
+        {{"--simulate", "all", "devices", "--json"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Finished result = run(c.arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        if (c.warning)
+            expectOneErrorLine(result, c.warning);
+        else
+            EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+        EXPECT_EQ(configFiles(), before);
+    }
+    QDir(configDir()).removeRecursively();
+    for (const Case& c : cases) {
+        run(c.arguments);
+        EXPECT_FALSE(QFileInfo::exists(configDir())) << c.arguments.join(' ').toStdString();
+    }
+}
+
+// A FIFO where a stored file belongs is neither read (a read would wait for a writer
+// forever) nor replaced nor set aside: every command that needs the file stops at once.
+TEST_F(KovrantctlDevice, AFifoInPlaceOfAStoredFileStopsTheCommandsThatNeedIt) {
+    storeProfile(filePath({}), 1, u"Import");
+    writeMacroFile(filePath("new.macro"));
+    struct Case {
+        const char* file;
+        QStringList arguments;
+    };
+    const Case cases[] = {
+        {"macro.zel", {"macros", "list"}},
+        {"macro.zel", {"macros", "import", filePath("new.macro")}},
+        {"macro.zel", {"--simulate", "RV31", "RV31", "read"}},
+        {"Config_RV31.ini", {"--simulate", "RV31", "RV31", "info"}},
+        {"Config_RV31.ini", {"--simulate", "RV31", "RV31", "apply", "--activate"}},
+        {"Default1.RV31", {"RV31", "info", "--json"}},
+        {"Default1.RV31",
+         {"--simulate", "RV31", "RV31", "apply", "--from", filePath("Default1.RV31")}},
+        {"Default1.RV31", {"RV31", "import", "2", filePath("Default1.RV31")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QDir(configDir()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(configDir()));
+        const QString fifo = configDir() + "/" + c.file;
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QElapsedTimer clock;
+        clock.start();
+        const Finished result = test::runKovrantctl(c.arguments, 10000, environment());
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_EQ(result.exitCode, 1);
+        expectOneErrorLine(result, "/" + QByteArray(c.file) + "': it is not a regular file");
+        struct stat status {};
+        EXPECT_TRUE(::stat(QFile::encodeName(fifo).constData(), &status) == 0 &&
+                    S_ISFIFO(status.st_mode))
+            << "replaced";
+        EXPECT_TRUE(QDir(configDir()).entryList({"*.damaged-*"}).isEmpty());
     }
 }
 

@@ -1,9 +1,13 @@
 #include "KovrantctlProcess.h"
 #include "MacroFile.h"
 #include "MacroStore.h"
+#include "instance/InstanceLock.h"
+#include "instance/RuntimeFolder.h"
 #include "storage/Checksum16.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +15,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace kovrant::macro {
 namespace {
@@ -29,13 +36,22 @@ FunctionRecord items(std::initializer_list<ActionItem> list) {
 // kovrantctl on a configuration folder of its own.
 class KovrantctlMacros : public ::testing::Test {
 protected:
+    KovrantctlMacros() { QDir().mkpath(runtimeDir()); }
+
     Finished run(const QStringList& arguments) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("KOVRANT_CONFIG_DIR"), configDir());
-        Finished finished = test::runKovrantctl(arguments, TimeoutMs, environment);
+        Finished finished = test::runKovrantctl(arguments, TimeoutMs, environment());
         EXPECT_FALSE(finished.crashed);
         return finished;
     }
+
+    // A runtime folder of its own: a kovrant the tester runs must not refuse the imports.
+    QProcessEnvironment environment() const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KOVRANT_CONFIG_DIR"), configDir());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
+        return environment;
+    }
+    QString runtimeDir() const { return dir_.filePath(QStringLiteral("run")); }
 
     QString configDir() const { return dir_.filePath(QStringLiteral("config")); }
     QString storePath() const { return configDir() + QStringLiteral("/macro.zel"); }
@@ -61,20 +77,16 @@ protected:
     QTemporaryDir dir_;
 };
 
-TEST_F(KovrantctlMacros, ListOnAnEmptyFolderCreatesAnEmptyStore) {
+// Listing only reads: without a store it lists none and creates none.
+TEST_F(KovrantctlMacros, ListOnAnEmptyFolderListsNothingAndWritesNothing) {
     const Finished text = run({"macros", "list"});
     EXPECT_EQ(text.exitCode, 0) << text.err.toStdString();
     EXPECT_EQ(text.out, "no macros\n");
     EXPECT_TRUE(text.err.isEmpty());
-    const QByteArray data = fileBytes(storePath());
-    ASSERT_EQ(data.size(), 59004);
-    EXPECT_EQ(data.first(59002), QByteArray(59002, '\0'));
-    EXPECT_EQ(uint8_t(data[59002]), 0xDB);
-    EXPECT_EQ(uint8_t(data[59003]), 0xDB);
-
     const Finished json = run({"macros", "list", "--json"});
     EXPECT_EQ(json.exitCode, 0);
     EXPECT_EQ(QJsonDocument::fromJson(json.out).array(), QJsonArray());
+    EXPECT_FALSE(QFileInfo::exists(configDir()));
 }
 
 TEST_F(KovrantctlMacros, ListShowsIndexNameItemsAndLoopMode) {
@@ -185,6 +197,52 @@ TEST_F(KovrantctlMacros, ImportIntoAFullStoreIsRefused) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "kovrantctl: the macro store is full (200 macros)\n");
     EXPECT_EQ(fileBytes(storePath()), before);
+}
+
+// Imports at the same time each read, add and save the whole store: every macro must be
+// there after, none lost to another's save.
+TEST_F(KovrantctlMacros, ImportsAtTheSameTimeKeepEveryMacro) {
+    constexpr int Imports = 8;
+    for (int i = 0; i < Imports; ++i) {
+        MacroStore source(filePath(QStringLiteral("source.zel")));
+        source.current().setName(QStringLiteral("M%1").arg(i).toStdU16String());
+        source.current().function() = items({keyPress(uint16_t(0x04 + i))});
+        ASSERT_TRUE(source.ExportCurrent(filePath(QStringLiteral("m%1.macro").arg(i))));
+    }
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int i = 0; i < Imports; ++i) {
+        processes.push_back(std::make_unique<QProcess>());
+        processes.back()->setProcessEnvironment(environment());
+        processes.back()->start(QStringLiteral(KOVRANTCTL),
+                                {"macros", "import", filePath(QStringLiteral("m%1.macro").arg(i))});
+    }
+    for (const auto& process : processes) {
+        ASSERT_TRUE(process->waitForFinished(TimeoutMs));
+        EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+    }
+    MacroStore store(storePath());
+    ASSERT_TRUE(store.Load(false));
+    ASSERT_EQ(store.count(), Imports);
+    for (int i = 0; i < Imports; ++i)
+        EXPECT_NE(store.FindByName(QStringLiteral("M%1").arg(i).toStdU16String()), -1) << i;
+}
+
+// kovrant keeps the store in memory and would drop an import at its next save.
+TEST_F(KovrantctlMacros, ImportIsRefusedWhileKovrantRuns) {
+    writeStore();
+    const QString file = filePath(QStringLiteral("fire.macro"));
+    ASSERT_EQ(run({"macros", "export", "Fire", file}).exitCode, 0);
+    const QByteArray before = fileBytes(storePath());
+    qputenv("XDG_RUNTIME_DIR", runtimeDir().toLocal8Bit());
+    platform::InstanceLock running(platform::instanceRuntimeFolder());
+    ASSERT_TRUE(running.acquire());
+
+    const Finished result = run({"macros", "import", file});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "kovrantctl: kovrant is running and keeps the macro store; quit it "
+                          "before importing macros\n");
+    EXPECT_EQ(fileBytes(storePath()), before);
+    EXPECT_EQ(run({"macros", "list"}).exitCode, 0) << "reading goes on";
 }
 
 } // namespace

@@ -2,9 +2,13 @@
 #include "MacroTestSupport.h"
 #include "storage/Checksum16.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace kovrant::macro::test {
 namespace {
@@ -44,19 +48,50 @@ struct DamagedFile {
 
 class DamagedStoreFile : public StoreTest, public ::testing::WithParamInterface<DamagedFile> {};
 
-TEST_P(DamagedStoreFile, IsReplacedByAnEmptyStoreAtOnce) {
+// One flipped bit must not lose the library without a trace: the damaged file is kept
+// beside the new, empty one, and the program hears where.
+TEST_P(DamagedStoreFile, IsSetAsideAndReplacedByAnEmptyStoreAtOnce) {
     fill({u"Fire", u"Jump"});
     QByteArray data = fileBytes(store_.path());
     GetParam().damage(data);
     writeFile(store_.path(), data);
 
     MacroStore reloaded(store_.path());
+    std::vector<storage::StoredFileProblem> problems;
+    reloaded.onFileProblem = [&problems](const auto& problem) { problems.push_back(problem); };
     EXPECT_FALSE(reloaded.Load(true));
     EXPECT_EQ(reloaded.count(), 0);
     EXPECT_TRUE(reloaded.lines().empty());
     MacroStore empty(filePath(QStringLiteral("empty.zel")));
     ASSERT_TRUE(empty.Save());
     EXPECT_EQ(fileBytes(store_.path()), fileBytes(empty.path()));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].kind, storage::StoredFileProblem::Kind::Damaged);
+    EXPECT_EQ(problems[0].path, store_.path());
+    EXPECT_TRUE(QFileInfo(problems[0].keptAs).fileName().startsWith("macro.zel.damaged-"));
+    EXPECT_EQ(fileBytes(problems[0].keptAs), data);
+}
+
+// A program that only reads the store (kovrantctl macros list) writes nothing: no new file
+// in place of a missing one, and a damaged one stays where it is.
+TEST_P(DamagedStoreFile, IsLeftAloneByAReader) {
+    fill({u"Fire", u"Jump"});
+    QByteArray data = fileBytes(store_.path());
+    GetParam().damage(data);
+    writeFile(store_.path(), data);
+    const QDir folder = QFileInfo(store_.path()).dir();
+    const QStringList before = folder.entryList(QDir::Files);
+
+    MacroStore reader(store_.path());
+    std::vector<storage::StoredFileProblem> problems;
+    reader.onFileProblem = [&problems](const auto& problem) { problems.push_back(problem); };
+    EXPECT_FALSE(reader.Load(true, storage::StoreAccess::ReadOnly));
+    EXPECT_EQ(reader.count(), 0);
+    EXPECT_EQ(folder.entryList(QDir::Files), before);
+    EXPECT_EQ(fileBytes(store_.path()), data);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_TRUE(problems[0].keptAs.isEmpty());
+    EXPECT_TRUE(problems[0].reason.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,6 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(StoreTest, MissingFileAndFolderAreCreatedEmpty) {
+    EXPECT_FALSE(store_.Load(false, storage::StoreAccess::ReadOnly));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(store_.path()).path())) << "a reader wrote";
     EXPECT_FALSE(store_.Load(false));
     EXPECT_EQ(fileBytes(store_.path()).size(), 59004);
     EXPECT_TRUE(store_.Load(false));

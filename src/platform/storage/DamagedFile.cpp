@@ -20,7 +20,7 @@ namespace kovrant::storage {
 
 namespace {
 
-// The copies one attempt may find already taken within the same second.
+// Names tried past the newest copy of the second, should other processes take some meanwhile.
 constexpr int MaxSameSecond = 100;
 
 enum class Placed { Yes, Taken, Failed };
@@ -83,8 +83,8 @@ struct Copy {
     int number;
 };
 
-// Removes all but the newest kept copies of the file.
-void pruneCopies(const QDir& folder, const QString& name) {
+// The kept copies of the file, newest first.
+std::vector<Copy> keptCopies(const QDir& folder, const QString& name) {
     const QRegularExpression pattern(QStringLiteral("^%1\\.damaged-(\\d{8}-\\d{6})(?:-(\\d+))?$")
                                          .arg(QRegularExpression::escape(name)));
     std::vector<Copy> copies;
@@ -98,8 +98,16 @@ void pruneCopies(const QDir& folder, const QString& name) {
     std::ranges::sort(copies, [](const Copy& a, const Copy& b) {
         return a.stamp != b.stamp ? a.stamp > b.stamp : a.number > b.number;
     });
-    for (size_t i = KeptDamagedCopies; i < copies.size(); ++i)
-        QFile::remove(folder.filePath(copies[i].name));
+    return copies;
+}
+
+// Numbers go on from the newest copy of the same second: a name freed by pruning, if used
+// again, would make the newest copy look the oldest.
+int nextNumber(const std::vector<Copy>& copies, const QString& stamp) {
+    for (const Copy& copy : copies)
+        if (copy.stamp == stamp)
+            return copy.number + 1;
+    return 1;
 }
 
 } // namespace
@@ -107,11 +115,12 @@ void pruneCopies(const QDir& folder, const QString& name) {
 KeptCopy setDamagedFileAside(const QString& path) {
     const QFileInfo info(path);
     const QDir folder = info.absoluteDir();
-    const QString base = info.fileName() + QStringLiteral(".damaged-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = info.fileName() + QStringLiteral(".damaged-") + stamp;
     const QByteArray from = QFile::encodeName(path);
+    const int first = nextNumber(keptCopies(folder, info.fileName()), stamp);
     KeptCopy kept;
-    for (int n = 1; n <= MaxSameSecond; ++n) {
+    for (int n = first; n < first + MaxSameSecond; ++n) {
         const QString target = folder.filePath(n == 1 ? base : base + QStringLiteral("-%1").arg(n));
         const QByteArray to = QFile::encodeName(target);
         const Placed placed =
@@ -121,7 +130,9 @@ KeptCopy setDamagedFileAside(const QString& path) {
         if (placed == Placed::Yes) {
             kept.path = target;
             kept.problem.clear();
-            pruneCopies(folder, info.fileName());
+            const std::vector<Copy> copies = keptCopies(folder, info.fileName());
+            for (size_t i = KeptDamagedCopies; i < copies.size(); ++i)
+                QFile::remove(folder.filePath(copies[i].name));
             return kept;
         }
     }

@@ -1,12 +1,14 @@
-#include "LightSyncRecord.h"
 #include "lightsync/LightSyncStore.h"
 
+#include "LightSyncRecord.h"
 #include "storage/WholeFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace kovrant;
 
@@ -37,7 +39,7 @@ TEST(LightSyncStore, MissingFolderIsRecreatedWithTheDefaults) {
     EXPECT_EQ(store.working(), store.saved());
 }
 
-TEST(LightSyncStore, InvalidFilesAreReplacedSilently) {
+TEST(LightSyncStore, InvalidFilesAreSetAsideAndReplacedByTheDefaults) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("lightSyncData.bin"));
     LightSyncRecord custom;
@@ -51,9 +53,13 @@ TEST(LightSyncStore, InvalidFilesAreReplacedSilently) {
     for (const QByteArray& content : {longer, valid.left(49), badSum, QByteArray()}) {
         ASSERT_TRUE(storage::writeWhole(path, content));
         LightSyncStore store(path);
+        std::vector<storage::StoredFileProblem> problems;
+        store.onFileProblem = [&problems](const auto& problem) { problems.push_back(problem); };
         store.LoadLightSync();
         EXPECT_EQ(store.saved(), LightSyncRecord{});
         EXPECT_EQ(fileBytes(path), asBytes(LightSyncRecord{}));
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(fileBytes(problems[0].keptAs), content);
     }
     ASSERT_TRUE(storage::writeWhole(path, valid));
     LightSyncStore store(path);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace kovrant;
 
 namespace {
@@ -54,17 +56,25 @@ TEST_P(ProfileStoreTest, FreshFolderGetsFiveDefaultProfiles) {
     EXPECT_TRUE(store.load()) << "files written as defaults read back as valid";
 }
 
-TEST_P(ProfileStoreTest, FileOneByteTooLongOrShortIsReplacedByDefaults) {
+TEST_P(ProfileStoreTest, ADamagedFileIsSetAsideReportedAndReplacedByDefaults) {
     ProfileStore store = makeStore(GetParam());
     store.load();
     writeUtf16(store.record(1), u"Mine");
     store.save(1);
-    const QByteArray valid = fileBytes(store.profilePath(1));
-    for (const QByteArray& damaged : {valid + '\0', valid.chopped(1)}) {
+    std::vector<storage::StoredFileProblem> problems;
+    store.onFileProblem = [&problems](const auto& problem) { problems.push_back(problem); };
+    QByteArray badSum = fileBytes(store.profilePath(1));
+    const QByteArray valid = badSum;
+    badSum[100] = char(badSum[100] ^ 1);
+    for (const QByteArray& damaged : {valid + '\0', valid.chopped(1), badSum}) {
         ASSERT_TRUE(storage::writeWhole(store.profilePath(1), damaged));
+        problems.clear();
         EXPECT_FALSE(store.load(1));
         EXPECT_EQ(store.profileName(1), QStringLiteral("PROFILE2"));
         EXPECT_EQ(size_t(fileBytes(store.profilePath(1)).size()), GetParam().recordSize);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].path, store.profilePath(1));
+        EXPECT_EQ(fileBytes(problems[0].keptAs), damaged);
     }
 }
 

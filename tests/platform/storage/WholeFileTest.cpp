@@ -88,11 +88,24 @@ TEST(WholeFile, ReadsOnlyRegularFiles) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString folder = dir.filePath(QStringLiteral("Default1.RV31"));
     ASSERT_TRUE(QDir().mkdir(folder));
-    for (const QString& path : {fifo, folder, QStringLiteral("/dev/null")}) {
+    const std::pair<QString, const char*> cases[] = {
+        {fifo, "it is not a regular file"},
+        {folder, "it is a folder"},
+        {QStringLiteral("/dev/null"), "it is not a regular file"}};
+    for (const auto& [path, problem] : cases) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_FALSE(readAtMost(path, 1024));
         EXPECT_FALSE(readExactly(path, 0));
+        const ExactRead read = readExact(path, 0);
+        EXPECT_EQ(read.state, ExactRead::State::Unreadable);
+        EXPECT_EQ(read.problem, QLatin1String(problem));
+        QString why;
+        EXPECT_EQ(checkRegularFile(path, &why), FileState::Unreadable);
+        EXPECT_EQ(why, QLatin1String(problem));
     }
+    // Nothing there is no problem of its own: the store starts anew.
+    EXPECT_EQ(readExact(dir.filePath(QStringLiteral("none")), 0).state, ExactRead::State::Missing);
+    EXPECT_EQ(checkRegularFile(dir.filePath(QStringLiteral("none"))), FileState::Missing);
 }
 
 TEST(IniFile, ReadsLikeThePrivateProfileFunctions) {
