@@ -528,10 +528,10 @@ void TForm1::showPlainMessage(const QString& text) {
 }
 
 void TForm1::storedFileProblem(const storage::StoredFileProblem& problem) {
-    qCWarning(shellLog).noquote() << problem.path
-                                  << (problem.keptAs.isEmpty() ? QStringLiteral("left as it is")
-                                                               : "kept as " + problem.keptAs)
-                                  << problem.reason;
+    if (problem.keptAs.isEmpty())
+        qCWarning(shellLog).noquote() << problem.path << "left as it is:" << problem.reason;
+    else
+        qCWarning(shellLog).noquote() << problem.path << "was damaged, kept as" << problem.keptAs;
     fileProblems_.push_back(problem);
     QTimer::singleShot(0, this, &TForm1::showFileProblems);
 }
@@ -543,18 +543,19 @@ void TForm1::showFileProblems() {
     while (!fileProblems_.empty() && !markedForExit_ && !destroyed_) {
         const storage::StoredFileProblem problem = fileProblems_.front();
         fileProblems_.erase(fileProblems_.begin());
-        ShowMessageBox(DialogHost{this, *language_, skinFolder_},
-                       QStringLiteral("skin_message.ini"), fileProblemText(problem));
+        const QString name = QFileInfo(problem.path).fileName();
+        const DialogHost host{this, *language_, skinFolder_};
+        const QString skin = QStringLiteral("skin_message.ini");
+        if (problem.keptAs.isEmpty()) {
+            ShowMessageBox(host, skin, language_->OwnText(ProgramText::StoredFileLeft).arg(name));
+            continue;
+        }
+        // The copy's whole name is wider than a line of the box and has nowhere to break: the
+        // second line shows what it adds to the name (".damaged-20250131-235959").
+        ShowMessageBox(host, skin, language_->OwnText(ProgramText::StoredFileSetAside).arg(name),
+                       {}, QFileInfo(problem.keptAs).fileName().mid(name.size()));
     }
     showingFileProblems_ = false;
-}
-
-QString TForm1::fileProblemText(const storage::StoredFileProblem& problem) const {
-    const QString name = QFileInfo(problem.path).fileName();
-    if (problem.keptAs.isEmpty())
-        return language_->OwnText(ProgramText::StoredFileLeft).arg(name);
-    return language_->OwnText(ProgramText::StoredFileSetAside)
-        .arg(name, QFileInfo(problem.keptAs).fileName());
 }
 
 void TForm1::devicesChanged(int listedKinds) {

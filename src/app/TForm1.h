@@ -149,7 +149,6 @@ private:
     // One message box for each stored file found damaged or unreadable, shown once no
     // device operation runs (the box waits in an event loop of its own).
     void showFileProblems();
-    QString fileProblemText(const storage::StoredFileProblem& problem) const;
 
     // TForm1Pages.cpp
     void applyMainSkinTexts();

@@ -25,7 +25,7 @@ enum class ProgramText {
     ColourGreen,
     ColourBlue,
     UserGuideMissing,
-    StoredFileSetAside, // %1: the file's name, %2: the name of the damaged one kept
+    StoredFileSetAside, // %1: the file's name; what the kept copy adds to it follows
     StoredFileLeft,     // %1: the file's name
     Count
 };

@@ -102,6 +102,10 @@ std::vector<OwnTextCaption> ownTextCaptions() {
         {"skin_question.ini", "Caption Message", ProgramText::UnappliedMessage, "Zaro Monitor"},
         {"skin_question.ini", "Caption Message1", ProgramText::UnappliedQuestion},
         {"skin_question.ini", "BUTTON_DISCARD", ProgramText::Discard},
+        // The longest stored file name.
+        {"skin_message.ini", "Caption Message", ProgramText::StoredFileSetAside,
+         "lightSyncData.bin"},
+        {"skin_message.ini", "Caption Message", ProgramText::StoredFileLeft, "lightSyncData.bin"},
     };
 }
 

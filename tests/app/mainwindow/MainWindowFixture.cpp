@@ -7,6 +7,7 @@
 #include "hid/simulated/SimulatedHidBackend.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 #include <QTimer>
 
@@ -20,6 +21,10 @@ MainWindowFixture::MainWindowFixture(std::vector<DeviceConstructor> models, Opti
     qputenv("KOVRANT_CONFIG_DIR", configFolder_.toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", folder_.path().toLocal8Bit());
     qputenv("KOVRANT_SKIN_DIR", QByteArray(KOVRANT_GENERATED_SKINS "/"));
+    if (options.prepare) {
+        QDir().mkpath(configFolder_);
+        options.prepare(configFolder_);
+    }
     StartupOptions words;
     words.demo = options.demo;
     words.hide = true;
@@ -51,19 +56,40 @@ void MainWindowFixture::click(TSkin& page, const QString& element) {
                       QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
 }
 
+namespace {
+
+// Clicks button on the skinned message box that is open, if one is; answers whether it did
+// and what the box showed.
+bool answerOpenBox(const QString& button, MainWindowFixture::Answered* answered) {
+    auto* box = qobject_cast<TFormHint*>(QApplication::activeModalWidget());
+    if (!box || !box->Page())
+        return false;
+    if (answered) {
+        ++answered->boxes;
+        answered->title = box->Page()->FindButton("Caption Title")->caption();
+        answered->message = box->Page()->FindButton("Caption Message")->caption();
+        answered->message1 = box->Page()->FindButton("Caption Message1")->caption();
+        answered->offeredDiscard = box->Page()->FindButton("BUTTON_DISCARD") != nullptr;
+    }
+    MainWindowFixture::click(*box->Page(), button);
+    return true;
+}
+
+} // namespace
+
 void MainWindowFixture::answerNextBox(const QString& button, Answered* answered) {
-    QTimer::singleShot(0, [button, answered] {
-        auto* box = qobject_cast<TFormHint*>(QApplication::activeModalWidget());
-        if (!box || !box->Page())
-            return;
-        if (answered) {
-            ++answered->boxes;
-            answered->title = box->Page()->FindButton("Caption Title")->caption();
-            answered->message = box->Page()->FindButton("Caption Message")->caption();
-            answered->offeredDiscard = box->Page()->FindButton("BUTTON_DISCARD") != nullptr;
-        }
-        click(*box->Page(), button);
+    QTimer::singleShot(0, [button, answered] { answerOpenBox(button, answered); });
+}
+
+MainWindowFixture::BoxAnswerer::BoxAnswerer(QString button)
+    : button_(std::move(button)) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+        Answered answered;
+        if (answerOpenBox(button_, &answered))
+            boxes_.push_back(answered);
     });
+    timer_.start();
 }
 
 bool MainWindowFixture::visible(const QString& element) {

@@ -4,7 +4,9 @@
 #include "TForm1.h"
 
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +23,8 @@ public:
         bool show = true; // as a test wants it, whatever start-up chose
         // Emulators plugged in on the simulated bus before start ("RV31").
         std::vector<const char*> plugged = {};
+        // Fills the configuration folder before start.
+        std::function<void(const QString& configFolder)> prepare = {};
     };
 
     explicit MainWindowFixture(std::vector<DeviceConstructor> models);
@@ -40,9 +44,23 @@ public:
         int boxes = 0;
         QString title;
         QString message;
+        QString message1;
         bool offeredDiscard = false;
     };
     static void answerNextBox(const QString& button, Answered* answered = nullptr);
+    // Answers every skinned message box that opens while it lives, those the window opens
+    // by itself included (at start, after a device attached), with a click on button.
+    class BoxAnswerer {
+    public:
+        explicit BoxAnswerer(QString button);
+        // What each box showed, in order.
+        const std::vector<Answered>& boxes() const { return boxes_; }
+
+    private:
+        QString button_;
+        QTimer timer_;
+        std::vector<Answered> boxes_;
+    };
     bool visible(const QString& element);
     bool enabled(const QString& element);
     QString caption(const QString& element);

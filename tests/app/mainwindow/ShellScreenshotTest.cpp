@@ -1,7 +1,8 @@
 // Writes what a user sees of the shell into build/screenshots/shell: the main window on
-// the RV31's three pages and with no device, the question about unapplied changes, the light-sync page, the assignment and language menus, the colour
-// editor, the profile manager, the skinned message box, a file dialog, a plain message box
-// and a tool tip. Each picture is also checked for being drawn at all (not one flat colour).
+// the RV31's three pages and with no device, the question about unapplied changes, the light-sync
+// page, the assignment and language menus, the colour editor, the profile manager, the skinned
+// message box, a file dialog, a plain message box and a tool tip. Each picture is also checked for
+// being drawn at all (not one flat colour).
 
 #include "AssignmentMenu.h"
 #include "DeviceManager.h"
@@ -198,6 +199,28 @@ TEST(ShellScreenshotTest, EmptyStateAndTheUnappliedChangesQuestion) {
     ASSERT_TRUE(mouse.HasUnappliedChanges());
     grabModalThenClose("unapplied_changes.png");
     f.click("Page3");
+}
+
+// A damaged file found at start: the box that says where the damaged bytes are kept.
+TEST(ShellScreenshotTest, DamagedFileMessage) {
+    bool grabbed = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&grabbed] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || grabbed)
+            return;
+        grabbed = true;
+        save(modal->grab().toImage(), "damaged_file_message.png");
+        modal->close();
+    });
+    poll.start();
+    test::MainWindowFixture f({}, {.prepare = [](const QString& folder) {
+                                  QFile file(folder + QStringLiteral("lightSyncData.bin"));
+                                  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                                  file.write(QByteArray(50, 'x'));
+                              }});
+    EXPECT_TRUE(QTest::qWaitFor([&grabbed] { return grabbed; }, 5000));
 }
 
 } // namespace
