@@ -132,8 +132,8 @@ bool TForm1::InitializeInstance() {
     }
     QApplication::setApplicationDisplayName(QLatin1String(ApplicationTitle));
 
-    const auto report = [this](const storage::StoredFileProblem& problem) {
-        storedFileProblem(problem);
+    const auto report = [this](const storage::StoredFileProblem& found) {
+        storedFileProblem(found);
     };
     lightSync_ =
         std::make_unique<LightSyncStore>(configFolder_ + QStringLiteral("lightSyncData.bin"));

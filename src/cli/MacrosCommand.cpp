@@ -105,15 +105,22 @@ int exportMacro(MacroStore& store, const QString& name, const QString& file, QTe
     return 0;
 }
 
-// kovrant keeps the store in memory, and its next save would drop what an import adds. Asked
-// under the store's lock: a kovrant that starts after the answer loads the store only once
-// the import is in it.
-bool kovrantRuns() {
-    const QString folder = platform::instanceRuntimeFolder();
+// Why an import must not go on, empty when it may: kovrant runs (it keeps the store in
+// memory, and its next save would drop what an import adds), or whether it runs cannot be
+// told. Asked under the store's lock: a kovrant that starts after the answer loads the store
+// only once the import is in it.
+QString importRefusal() {
+    QString problem;
+    const QString folder = platform::instanceRuntimeFolder(&problem);
     if (folder.isEmpty())
-        return false; // kovrant cannot run without this folder either
+        return problem;
     platform::InstanceLock instance(folder);
-    return !instance.acquire();
+    if (instance.acquire())
+        return {};
+    if (!instance.problem().isEmpty())
+        return instance.problem();
+    return QStringLiteral("kovrant is running and keeps the macro store; quit it before "
+                          "importing macros");
 }
 
 int importMacro(MacroStore& store, const FileProblems& problems, const QString& file,
@@ -129,10 +136,8 @@ int importMacro(MacroStore& store, const FileProblems& problems, const QString& 
     const MacroStore::Lock lock(store);
     if (!lock.held())
         return fail(err, Failed, lock.problem());
-    if (kovrantRuns())
-        return fail(err, Failed,
-                    QStringLiteral("kovrant is running and keeps the macro store; quit it before "
-                                   "importing macros"));
+    if (const QString refusal = importRefusal(); !refusal.isEmpty())
+        return fail(err, Failed, refusal);
     store.Load(false);
     if (!problems.stop().isEmpty())
         return fail(err, Failed, problems.stop() + QStringLiteral("; nothing was imported"));
