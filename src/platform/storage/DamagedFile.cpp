@@ -1,5 +1,6 @@
 #include "DamagedFile.h"
 
+#include "FilePath.h"
 #include "posix/UniqueFd.h"
 
 #include <QDateTime>
@@ -117,12 +118,12 @@ KeptCopy setDamagedFileAside(const QString& path) {
     const QDir folder = info.absoluteDir();
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QString base = info.fileName() + QStringLiteral(".damaged-") + stamp;
-    const QByteArray from = QFile::encodeName(path);
+    const QByteArray from = encodePath(path);
     const int first = nextNumber(keptCopies(folder, info.fileName()), stamp);
     KeptCopy kept;
     for (int n = first; n < first + MaxSameSecond; ++n) {
         const QString target = folder.filePath(n == 1 ? base : base + QStringLiteral("-%1").arg(n));
-        const QByteArray to = QFile::encodeName(target);
+        const QByteArray to = encodePath(target);
         const Placed placed =
             info.isSymLink() ? copyTo(from, to, kept.problem) : moveTo(from, to, kept.problem);
         if (placed == Placed::Failed)

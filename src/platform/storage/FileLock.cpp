@@ -1,8 +1,7 @@
 #include "FileLock.h"
 
+#include "FilePath.h"
 #include "WholeFile.h"
-
-#include <QFile>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -24,8 +23,8 @@ FileLock::FileLock(const QString& path, std::chrono::milliseconds patience) {
         return;
     }
     // Without blocking: a FIFO in its place must not hang the program here either.
-    platform::UniqueFd fd(::open(QFile::encodeName(path).constData(),
-                                 O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600));
+    platform::UniqueFd fd(
+        ::open(encodePath(path).constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600));
     if (!fd) {
         problem_ = QStringLiteral("cannot open '%1': %2").arg(path, qt_error_string(errno));
         return;
