@@ -50,12 +50,12 @@ bool ReadyPolledWriter::waitUntilFree() {
 
 bool ReadyPolledWriter::write(uint8_t reportId, std::span<const uint8_t> data, int polls) {
     lastPolls_ = 0;
+    lastSent_ = false;
     if (!waitUntilFree())
         return false;
     BusyFlag flag(busy_);
-    if (!device_.SetFeatureReport(reportId, data.data(), uint16_t(data.size())))
-        return false;
-    return pollReady(polls);
+    lastSent_ = device_.SetFeatureReport(reportId, data.data(), uint16_t(data.size()));
+    return lastSent_ && pollReady(polls);
 }
 
 bool ReadyPolledWriter::pollReady(int polls) {

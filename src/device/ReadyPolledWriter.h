@@ -18,6 +18,9 @@ public:
 
     bool write(uint8_t reportId, std::span<const uint8_t> data, int polls);
     bool busy() const { return busy_; }
+    // Whether the last write's data reached the device: a failed write that sent it was
+    // never acknowledged.
+    bool lastSent() const { return lastSent_; }
 
     // The number of polls the last write used, for tests and benchmarks.
     int lastPolls() const { return lastPolls_; }
@@ -30,6 +33,7 @@ private:
     DeviceHost& host_;
     uint8_t readyReportId_;
     bool busy_ = false;
+    bool lastSent_ = false;
     int lastPolls_ = 0;
 };
 

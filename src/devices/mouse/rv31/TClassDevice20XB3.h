@@ -127,6 +127,8 @@ private:
     void applyPointerSettings(int profile);
     bool readProfilePages(int profile);
     bool takeDevicePages(int profile);
+    // Why the writer's last write failed: what it sent, unacknowledged, or why not sent.
+    QString unacknowledged(const QString& what) const;
     void refreshAll();
 
     rv31::DpiTable receivedTable_{};
