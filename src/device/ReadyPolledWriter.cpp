@@ -51,11 +51,24 @@ bool ReadyPolledWriter::waitUntilFree() {
 bool ReadyPolledWriter::write(uint8_t reportId, std::span<const uint8_t> data, int polls) {
     lastPolls_ = 0;
     lastSent_ = false;
-    if (!waitUntilFree())
+    lastProblem_.clear();
+    if (!waitUntilFree()) {
+        lastProblem_ = host_.isTerminating() ? QStringLiteral("the program is ending")
+                                             : QStringLiteral("the device is gone");
         return false;
+    }
     BusyFlag flag(busy_);
-    lastSent_ = device_.SetFeatureReport(reportId, data.data(), uint16_t(data.size()));
-    return lastSent_ && pollReady(polls);
+    if (!device_.SetFeatureReport(reportId, data.data(), uint16_t(data.size()))) {
+        lastProblem_ = device_.LastTransferProblem();
+        return false;
+    }
+    lastSent_ = true;
+    if (pollReady(polls))
+        return true;
+    lastProblem_ =
+        QStringLiteral("feature report %1 reached the device, but it never reported ready")
+            .arg(reportId);
+    return false;
 }
 
 bool ReadyPolledWriter::pollReady(int polls) {

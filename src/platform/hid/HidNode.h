@@ -15,8 +15,9 @@ namespace kovrant::platform {
 class HidNode {
 public:
     // The longest a feature transfer lasts before it fails: the kernel's bound on hidraw
-    // (USB control transfers, Bluetooth get-report), kept by the simulated backend too, so
-    // a device that never answers holds the program up for this long and no longer.
+    // (USB control transfers, Bluetooth get-report; a Bluetooth set-report waits 10 s),
+    // kept by the simulated backend too, so a device that never answers holds the program
+    // up for this long and no longer.
     static constexpr std::chrono::milliseconds FeatureTransferLimit{5000};
 
     virtual ~HidNode() = default;

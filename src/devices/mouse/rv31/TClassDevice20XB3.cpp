@@ -256,7 +256,7 @@ bool TClassDevice20XB3::ReadMouse() {
 
 QString TClassDevice20XB3::unacknowledged(const QString& what) const {
     if (!writer_.lastSent())
-        return LastTransferProblem();
+        return writer_.lastProblem();
     return QStringLiteral("%1 reached it, but it never reported ready").arg(what);
 }
 

@@ -127,7 +127,8 @@ private:
     void applyPointerSettings(int profile);
     bool readProfilePages(int profile);
     bool takeDevicePages(int profile);
-    // Why the writer's last write failed: what it sent, unacknowledged, or why not sent.
+    // Why the writer's last write failed: what it sent, never acknowledged, or why it did
+    // not send it.
     QString unacknowledged(const QString& what) const;
     void refreshAll();
 
