@@ -113,6 +113,8 @@ bool TClassDevice::SendCommand(uint8_t command, uint16_t parameter, const uint8_
         return true;
     if (!TransferStillValid() || !IsPresent())
         return TransferFailed(WhyNoTransfer());
+    if (host_.isTerminating())
+        return TransferFailed(QStringLiteral("the program is ending"));
     // Another report's code arriving last is no answer either: the device may have sent
     // it on its own, but a device that answers with the wrong code says the same.
     if (LastReplyCode >= 0)
