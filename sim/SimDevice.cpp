@@ -12,19 +12,22 @@ bool contains(const std::vector<uint8_t>& ids, uint8_t id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
+bool matches(const SimRequestMatch& match, SimTransferKind kind, uint8_t reportId, int occurrence) {
+    return match.kind == kind && match.reportId == reportId && match.occurrence == occurrence;
+}
+
 } // namespace
 
 SimDevice::SimDevice(SimIdentity identity)
     : identity_(std::move(identity)) {}
 
-int SimDevice::getFeature(std::span<uint8_t> report) {
+int SimDevice::getFeature(std::span<uint8_t> report, std::chrono::milliseconds patience) {
     int result = -1;
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         if (pluggedIn_ && !report.empty()) {
             log(SimTransferKind::GetFeature, report);
-            if (admit(SimTransferKind::GetFeature, report[0]) &&
-                !contains(faults_.failingGetFeatures, report[0]))
+            if (passFeatureRequest(lock, SimTransferKind::GetFeature, report[0], patience, result))
                 result = onGetFeature(report);
             if (result >= 0 && faults_.featureAnswerId)
                 report[0] = *faults_.featureAnswerId;
@@ -36,15 +39,14 @@ int SimDevice::getFeature(std::span<uint8_t> report) {
     return result;
 }
 
-int SimDevice::setFeature(std::span<const uint8_t> report) {
+int SimDevice::setFeature(std::span<const uint8_t> report, std::chrono::milliseconds patience) {
     int result = -1;
     bool moved = false;
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         if (pluggedIn_ && !report.empty()) {
             log(SimTransferKind::SetFeature, report);
-            if (admit(SimTransferKind::SetFeature, report[0]) &&
-                !contains(faults_.failingSetFeatures, report[0]))
+            if (passFeatureRequest(lock, SimTransferKind::SetFeature, report[0], patience, result))
                 result = onSetFeature(report);
         }
         moved = result >= 0 && memoryMoved();
@@ -61,7 +63,7 @@ int SimDevice::writeOutput(std::span<const uint8_t> report) {
         std::lock_guard lock(mutex_);
         if (pluggedIn_ && !report.empty()) {
             log(SimTransferKind::Output, report);
-            if (admit(SimTransferKind::Output, report[0]))
+            if (admit(SimTransferKind::Output, report[0]).admitted)
                 result = onOutput(report);
             if (result >= 0 && faults_.outputBytesWritten)
                 result = *faults_.outputBytesWritten;
@@ -121,18 +123,54 @@ void SimDevice::goOffBus() {
     pluggedIn_ = false;
     input_.clear();
     inputReady_.notify_all();
+    unplugged_.notify_all();
 }
 
-bool SimDevice::admit(SimTransferKind kind, uint8_t reportId) {
+SimDevice::Admission SimDevice::admit(SimTransferKind kind, uint8_t reportId) {
     const int occurrence = ++requestCounts_[{kind, reportId}];
-    const auto matches = [&](const SimRequestMatch& match) {
-        return match.kind == kind && match.reportId == reportId && match.occurrence == occurrence;
+    const auto matchesThis = [&](const SimRequestMatch& match) {
+        return matches(match, kind, reportId, occurrence);
     };
-    if (faults_.unplugAt && matches(*faults_.unplugAt)) {
+    if (faults_.unplugAt && matchesThis(*faults_.unplugAt)) {
         goOffBus();
-        return false;
+        return {false, {}};
     }
-    return std::none_of(faults_.failingRequests.begin(), faults_.failingRequests.end(), matches);
+    return {
+        std::none_of(faults_.failingRequests.begin(), faults_.failingRequests.end(), matchesThis),
+        holdOf(kind, reportId, occurrence)};
+}
+
+std::chrono::milliseconds SimDevice::holdOf(SimTransferKind kind, uint8_t reportId,
+                                            int occurrence) const {
+    for (const SimHold& held : faults_.heldRequests)
+        if (matches(held.request, kind, reportId, occurrence))
+            return held.duration;
+    return {};
+}
+
+std::chrono::milliseconds SimDevice::holdOfNext(SimTransferKind kind, uint8_t reportId) const {
+    std::lock_guard lock(mutex_);
+    const auto counted = requestCounts_.find({kind, reportId});
+    return holdOf(kind, reportId, (counted == requestCounts_.end() ? 0 : counted->second) + 1);
+}
+
+bool SimDevice::passFeatureRequest(std::unique_lock<std::mutex>& lock, SimTransferKind kind,
+                                   uint8_t reportId, std::chrono::milliseconds patience,
+                                   int& result) {
+    const Admission admission = admit(kind, reportId);
+    if (admission.hold > std::chrono::milliseconds::zero()) {
+        unplugged_.wait_for(lock, std::min(admission.hold, patience), [&] { return !pluggedIn_; });
+        if (!pluggedIn_)
+            return false;
+        if (admission.hold > patience) {
+            result = TimedOut;
+            return false;
+        }
+    }
+    const std::vector<uint8_t>& failing = kind == SimTransferKind::GetFeature
+                                              ? faults_.failingGetFeatures
+                                              : faults_.failingSetFeatures;
+    return admission.admitted && !contains(failing, reportId);
 }
 
 bool SimDevice::isPluggedIn() const {

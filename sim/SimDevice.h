@@ -3,6 +3,7 @@
 #include "SimFaults.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -48,10 +49,21 @@ public:
     const SimIdentity& identity() const { return identity_; }
     virtual std::vector<uint8_t> reportDescriptor() const = 0;
 
+    // A host that waits for a feature transfer as long as it takes.
+    static constexpr std::chrono::milliseconds Unbounded = std::chrono::milliseconds::max();
+    // Answered for a held feature request the host stopped waiting for.
+    static constexpr int TimedOut = -2;
+
     // Each answers the bytes moved including the id byte, or -1 as a stalled device does.
-    int getFeature(std::span<uint8_t> report);
-    int setFeature(std::span<const uint8_t> report);
+    // A feature request the faults hold is answered once its hold is over; when the host's
+    // patience is shorter it waits that long and gets TimedOut, the firmware untouched.
+    // Unplugging ends a hold at once (-1).
+    int getFeature(std::span<uint8_t> report, std::chrono::milliseconds patience = Unbounded);
+    int setFeature(std::span<const uint8_t> report, std::chrono::milliseconds patience = Unbounded);
     int writeOutput(std::span<const uint8_t> report);
+    // The hold the next feature request of this kind and id will get (zero for none),
+    // without counting it: for a transport that must not block while the device holds one.
+    std::chrono::milliseconds holdOfNext(SimTransferKind kind, uint8_t reportId) const;
 
     // Next queued input report, if any.
     std::optional<std::vector<uint8_t>> takeInput();
@@ -109,14 +121,25 @@ private:
     void notifyMemory(bool moved);
     // Lock held.
     void log(SimTransferKind kind, std::span<const uint8_t> bytes);
+    struct Admission {
+        bool admitted;                  // it may reach the firmware
+        std::chrono::milliseconds hold; // once it has been held this long
+    };
     // Lock held: counts the request and answers whether it may reach the firmware; a
     // request matching unplugAt takes the device off the bus.
-    bool admit(SimTransferKind kind, uint8_t reportId);
+    Admission admit(SimTransferKind kind, uint8_t reportId);
+    std::chrono::milliseconds holdOf(SimTransferKind kind, uint8_t reportId, int occurrence) const;
+    // Lock held, released while a hold lasts: admits a feature request and waits out its
+    // hold; answers whether it reaches the firmware, with result set to TimedOut when the
+    // host gave up first.
+    bool passFeatureRequest(std::unique_lock<std::mutex>& lock, SimTransferKind kind,
+                            uint8_t reportId, std::chrono::milliseconds patience, int& result);
     void goOffBus();
 
     SimIdentity identity_;
     mutable std::mutex mutex_;
     std::condition_variable inputReady_;
+    std::condition_variable unplugged_; // ends holds
     std::deque<std::vector<uint8_t>> input_;
     std::function<void()> inputListener_;
     size_t unnotified_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -14,6 +15,13 @@ struct SimRequestMatch {
     SimTransferKind kind = SimTransferKind::GetFeature;
     uint8_t reportId = 0;
     int occurrence = 1;
+};
+
+// A feature request the device answers only after a while, as one that keeps NAKing the
+// transfer before it gives the data.
+struct SimHold {
+    SimRequestMatch request;
+    std::chrono::milliseconds duration{0};
 };
 
 // Misbehaviour an emulator can be told to show, so that the host's error paths run
@@ -43,6 +51,9 @@ struct SimFaults {
     std::optional<int> featureAnswerBytes;
     // A device with a ready byte answers "not ready" to every poll: it stopped taking data.
     bool neverReady = false;
+    // These get-feature or set-feature requests reach the firmware only once their hold is
+    // over; a host that gives up sooner fails the transfer, which then changes nothing.
+    std::vector<SimHold> heldRequests;
 };
 
 } // namespace kovrant::sim

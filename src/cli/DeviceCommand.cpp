@@ -336,11 +336,18 @@ bool DeviceRun::attach() {
     if (!checkLoadedFiles())
         return false;
     beginOperation();
-    if (object_->CheckConnection() != 1 || !object_->IsPresent())
+    if (object_->CheckConnection() != 1) {
+        if (!hid->isPluggedIn())
+            return refuse(QStringLiteral("the %1 was unplugged; nothing was done").arg(model_));
         return refuse(QStringLiteral("cannot open %1: %2").arg(hid->path(), hid->lastError()));
+    }
+    // The attach reads the device and may write back what it holds wrongly; only a
+    // problem before that write left the device as it was.
     if (const QString problemText = transferProblem(); !problemText.isEmpty())
-        return refuse(
-            QStringLiteral("%1; nothing was done, the files are as they were").arg(problemText));
+        return refuse(QStringLiteral("%1; %2the files are as they were")
+                          .arg(problemText, object_->LastWriteComplete()
+                                                ? QStringLiteral("nothing was done, ")
+                                                : QString()));
     return true;
 }
 
@@ -361,8 +368,10 @@ QString DeviceRun::transferProblem() const {
             .arg(failed)
             .arg(failed == 1 ? "" : "s")
             .arg(model_);
-    if (!device_->LastWriteComplete())
-        return QStringLiteral("the %1 did not take all of the data").arg(model_);
+    if (const QString problem = object_->LastReadProblem(); !problem.isEmpty())
+        return problem;
+    if (const QString problem = object_->LastWriteProblem(); !problem.isEmpty())
+        return problem;
     // Profiles that differ from their files after an apply or a reset were not saved.
     if (object_->HasUnappliedChanges())
         return QStringLiteral("the %1's profiles could not be saved in %2")

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace kovrant::cli {
@@ -18,37 +19,83 @@ struct SimControl::Private {
 
 namespace {
 
+// "get:ID:MS" or "set:ID:MS": the first such feature request is held MS milliseconds.
+std::optional<sim::SimHold> parseHold(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() != 3)
+        return std::nullopt;
+    sim::SimHold hold;
+    if (parts[0] == QLatin1String("get"))
+        hold.request.kind = sim::SimTransferKind::GetFeature;
+    else if (parts[0] == QLatin1String("set"))
+        hold.request.kind = sim::SimTransferKind::SetFeature;
+    else
+        return std::nullopt;
+    bool idOk = false;
+    bool msOk = false;
+    const uint id = parts[1].toUInt(&idOk, 0);
+    const uint ms = parts[2].toUInt(&msOk, 10);
+    if (!idOk || !msOk || id > 0xFF || ms == 0)
+        return std::nullopt;
+    hold.request.reportId = uint8_t(id);
+    hold.duration = std::chrono::milliseconds(ms);
+    return hold;
+}
+
+bool parseFault(const QString& word, sim::SimFaults& faults) {
+    if (word == QLatin1String("unanswered")) {
+        faults.commandsUnanswered = true;
+        return true;
+    }
+    if (word == QLatin1String("notready")) {
+        faults.neverReady = true;
+        return true;
+    }
+    const QStringList parts = word.split(QLatin1Char('='));
+    if (parts.size() != 2)
+        return false;
+    if (parts[0] == QLatin1String("hold")) {
+        const std::optional<sim::SimHold> hold = parseHold(parts[1]);
+        if (hold)
+            faults.heldRequests.push_back(*hold);
+        return hold.has_value();
+    }
+    bool ok = false;
+    const uint value = parts[1].toUInt(&ok, 0);
+    if (!ok)
+        return false;
+    if (parts[0] == QLatin1String("short") && value > 0) {
+        faults.featureAnswerBytes = int(value);
+        return true;
+    }
+    if (value > 0xFF)
+        return false;
+    if (parts[0] == QLatin1String("reply")) {
+        faults.replyCode = uint8_t(value);
+        return true;
+    }
+    std::vector<uint8_t>* target = nullptr;
+    if (parts[0] == QLatin1String("get"))
+        target = &faults.failingGetFeatures;
+    else if (parts[0] == QLatin1String("set"))
+        target = &faults.failingSetFeatures;
+    else if (parts[0] == QLatin1String("unanswered"))
+        target = &faults.unansweredCommands;
+    if (!target)
+        return false;
+    target->push_back(uint8_t(value));
+    return true;
+}
+
 bool parseFaults(const QString& list, sim::SimFaults& faults, QString& error) {
     for (const QString& word : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        if (word == QLatin1String("unanswered")) {
-            faults.commandsUnanswered = true;
-            continue;
-        }
-        if (word == QLatin1String("notready")) {
-            faults.neverReady = true;
-            continue;
-        }
-        const QStringList parts = word.split(QLatin1Char('='));
-        bool ok = false;
-        const uint id = parts.size() == 2 ? parts[1].toUInt(&ok, 0) : 0;
-        if (parts[0] == QLatin1String("short") && ok && id > 0) {
-            faults.featureAnswerBytes = int(id);
-            continue;
-        }
-        std::vector<uint8_t>* target = nullptr;
-        if (parts[0] == QLatin1String("get"))
-            target = &faults.failingGetFeatures;
-        else if (parts[0] == QLatin1String("set"))
-            target = &faults.failingSetFeatures;
-        else if (parts[0] == QLatin1String("unanswered"))
-            target = &faults.unansweredCommands;
-        if (!ok || id > 0xFF || !target) {
+        if (!parseFault(word, faults)) {
             error = QStringLiteral("unknown emulator fault '%1' (unanswered, unanswered=CODE, "
-                                   "get=ID, set=ID, short=BYTES, notready)")
+                                   "reply=CODE, get=ID, set=ID, short=BYTES, notready, "
+                                   "hold=get:ID:MS, hold=set:ID:MS)")
                         .arg(word);
             return false;
         }
-        target->push_back(uint8_t(id));
     }
     return true;
 }

@@ -11,7 +11,8 @@ class HidBackend;
 namespace kovrant::cli {
 
 // What a test asks of the emulators behind --simulate: faults to show ("unanswered",
-// "unanswered=CODE", "get=ID", "set=ID", "notready", comma-separated) and a file that receives
+// "unanswered=CODE", "reply=CODE", "get=ID", "set=ID", "short=BYTES", "notready",
+// "hold=get:ID:MS", "hold=set:ID:MS", comma-separated) and a file that receives
 // every transfer, one line each ("get 43 298", "set 42 00 01 ...", "out 04 02 ...", "in 04 02
 // ..."), when the command ends.
 class SimControl {

@@ -49,11 +49,31 @@ bool TClassDevice::TransferStillValid() const {
     return AttachCount == TransferAttachCount;
 }
 
+bool TClassDevice::TransferFailed(const QString& why) {
+    transferProblem_ = why;
+    return false;
+}
+
+// Why a transfer could not start or went on no longer, once the guards said no.
+QString TClassDevice::WhyNoTransfer() const {
+    if (!Hid || !IsPresent())
+        return QStringLiteral("the device is gone");
+    if (!TransferStillValid())
+        return QStringLiteral("the device was attached again meanwhile");
+    if (FirmwareSupported != 1)
+        return QStringLiteral("its firmware is not supported");
+    return QStringLiteral("a firmware update holds the device");
+}
+
 bool TClassDevice::SendCommand(uint8_t command, uint16_t parameter, const uint8_t* payload,
                                uint8_t payloadLength) {
     TransferScope scope(*this, true);
-    if (payloadLength > MaxPayloadLength || !CanTransfer())
-        return false;
+    if (payloadLength > MaxPayloadLength)
+        return TransferFailed(QStringLiteral("command %1 carries more than %2 bytes")
+                                  .arg(command)
+                                  .arg(MaxPayloadLength));
+    if (!CanTransfer())
+        return TransferFailed(WhyNoTransfer());
     std::array<uint8_t, OutputBufferBytes> report{};
     report[0] = OutputReportId();
     report[1] = command;
@@ -65,44 +85,80 @@ bool TClassDevice::SendCommand(uint8_t command, uint16_t parameter, const uint8_
     LastReplyCode = -1;
 
     const size_t length = Hid->caps().outputReportLength;
-    if (!WaitReady() || length == 0 || length > report.size()) {
+    if (!WaitReady()) {
         StampTransfer();
-        return false;
+        return TransferFailed(WhyNoTransfer());
+    }
+    if (length == 0 || length > report.size()) {
+        StampTransfer();
+        return TransferFailed(
+            QStringLiteral("the device has no output report of up to %1 bytes").arg(report.size()));
     }
     const int written = Hid->writeOutput(std::span(report.data(), length));
     StampTransfer();
     if (written != int(length))
-        return false;
+        return TransferFailed(written < 0
+                                  ? Hid->lastError()
+                                  : QStringLiteral("command %1 went out with %2 of %3 bytes")
+                                        .arg(command)
+                                        .arg(written)
+                                        .arg(length));
 
     TransferClock& clock = host_.clock();
     TransferWait::until(clock, clock.tickMs() + CommandTimeoutMs, [&] {
         return host_.isTerminating() || !TransferStillValid() || !IsPresent() ||
                LastReplyCode == command;
     });
-    return TransferStillValid() && LastReplyCode == command;
+    if (TransferStillValid() && LastReplyCode == command)
+        return true;
+    if (!TransferStillValid() || !IsPresent())
+        return TransferFailed(WhyNoTransfer());
+    if (host_.isTerminating())
+        return TransferFailed(QStringLiteral("the program is ending"));
+    // Another report's code arriving last is no answer either: the device may have sent
+    // it on its own, but a device that answers with the wrong code says the same.
+    if (LastReplyCode >= 0)
+        return TransferFailed(
+            QStringLiteral("command %1 was answered with code %2").arg(command).arg(LastReplyCode));
+    return TransferFailed(QStringLiteral("command %1 was not answered").arg(command));
 }
 
 bool TClassDevice::GetFeatureReport(uint8_t reportId, uint8_t* out, uint16_t length) {
     TransferScope scope(*this, false);
-    if (!CanTransfer() || length == 0)
-        return false;
+    if (length == 0)
+        return TransferFailed(QStringLiteral("feature report %1 asked with no data").arg(reportId));
+    if (!CanTransfer())
+        return TransferFailed(WhyNoTransfer());
     FeatureBuffer buffer(reportId, length);
-    const bool ok = WaitReady() && Hid->getFeature(buffer.bytes()) && buffer.bytes()[0] == reportId;
-    if (ok && out)
-        std::memcpy(out, buffer.data().data(), length);
+    const bool ready = WaitReady();
+    const bool read = ready && Hid->getFeature(buffer.bytes());
+    const uint8_t answeredId = buffer.bytes()[0];
     StampTransfer();
-    return ok;
+    if (!read)
+        return TransferFailed(ready ? Hid->lastError() : WhyNoTransfer());
+    if (answeredId != reportId)
+        return TransferFailed(QStringLiteral("feature report %1 was answered as report %2")
+                                  .arg(reportId)
+                                  .arg(answeredId));
+    if (out)
+        std::memcpy(out, buffer.data().data(), length);
+    return true;
 }
 
 bool TClassDevice::SetFeatureReport(uint8_t reportId, const uint8_t* data, uint16_t length) {
     TransferScope scope(*this, false);
-    if (!CanTransfer() || !data || length == 0)
-        return false;
+    if (!data || length == 0)
+        return TransferFailed(QStringLiteral("feature report %1 sent with no data").arg(reportId));
+    if (!CanTransfer())
+        return TransferFailed(WhyNoTransfer());
     FeatureBuffer buffer(reportId, length);
     std::memcpy(buffer.data().data(), data, length);
-    const bool ok = WaitReady() && Hid->setFeature(buffer.bytes());
+    const bool ready = WaitReady();
+    const bool sent = ready && Hid->setFeature(buffer.bytes());
     StampTransfer();
-    return ok;
+    if (!sent)
+        return TransferFailed(ready ? Hid->lastError() : WhyNoTransfer());
+    return true;
 }
 
 bool TClassDevice::WaitReady() {

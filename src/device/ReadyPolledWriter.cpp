@@ -50,12 +50,25 @@ bool ReadyPolledWriter::waitUntilFree() {
 
 bool ReadyPolledWriter::write(uint8_t reportId, std::span<const uint8_t> data, int polls) {
     lastPolls_ = 0;
-    if (!waitUntilFree())
+    lastSent_ = false;
+    lastProblem_.clear();
+    if (!waitUntilFree()) {
+        lastProblem_ = host_.isTerminating() ? QStringLiteral("the program is ending")
+                                             : QStringLiteral("the device is gone");
         return false;
+    }
     BusyFlag flag(busy_);
-    if (!device_.SetFeatureReport(reportId, data.data(), uint16_t(data.size())))
+    if (!device_.SetFeatureReport(reportId, data.data(), uint16_t(data.size()))) {
+        lastProblem_ = device_.LastTransferProblem();
         return false;
-    return pollReady(polls);
+    }
+    lastSent_ = true;
+    if (pollReady(polls))
+        return true;
+    lastProblem_ =
+        QStringLiteral("feature report %1 reached the device, but it never reported ready")
+            .arg(reportId);
+    return false;
 }
 
 bool ReadyPolledWriter::pollReady(int polls) {

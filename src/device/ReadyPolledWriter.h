@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 #include <span>
 
@@ -18,6 +20,11 @@ public:
 
     bool write(uint8_t reportId, std::span<const uint8_t> data, int polls);
     bool busy() const { return busy_; }
+    // Whether the last write's data reached the device: a failed write that sent it was
+    // never acknowledged.
+    bool lastSent() const { return lastSent_; }
+    // Why the last write failed, in words for the user; empty after one that went through.
+    const QString& lastProblem() const { return lastProblem_; }
 
     // The number of polls the last write used, for tests and benchmarks.
     int lastPolls() const { return lastPolls_; }
@@ -30,6 +37,8 @@ private:
     DeviceHost& host_;
     uint8_t readyReportId_;
     bool busy_ = false;
+    bool lastSent_ = false;
+    QString lastProblem_;
     int lastPolls_ = 0;
 };
 

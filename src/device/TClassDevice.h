@@ -105,9 +105,14 @@ public:
     // Whether the profiles hold edits made since they were last loaded or applied; the
     // shell asks before a reload would drop them.
     virtual bool HasUnappliedChanges() const { return false; }
-    // Whether the last write into the device's memory went through completely. A device
-    // that stops acknowledging leaves data unwritten without any transfer failing.
-    virtual bool LastWriteComplete() const { return true; }
+    // Why the last read of the device's memory stopped, in words for the user ("command 1
+    // was answered with code 9"); empty when it went through.
+    virtual QString LastReadProblem() const { return {}; }
+    // What the last write into the device's memory left undone, in words for the user;
+    // empty when it went through completely. A device that stops acknowledging leaves data
+    // unconfirmed without any transfer failing.
+    virtual QString LastWriteProblem() const { return {}; }
+    bool LastWriteComplete() const { return LastWriteProblem().isEmpty(); }
     virtual void DeleteStoredData() = 0;
     virtual const char* DeviceImagePath() = 0;
     virtual int CategoryTextIndex() = 0;
@@ -143,6 +148,8 @@ public:
     bool SetFeatureReport(uint8_t reportId, const uint8_t* data, uint16_t length);
     bool WaitReady();
     void StampTransfer();
+    // Why the last transfer operation that answered false did, in words for the user.
+    const QString& LastTransferProblem() const { return transferProblem_; }
     int SelectProfile(int index);
     void ShowPage(int index);
     void FreePages();
@@ -196,8 +203,11 @@ private:
     void Detach();
     void Attach();
     bool TransferStillValid() const;
+    bool TransferFailed(const QString& why);
+    QString WhyNoTransfer() const;
 
     DeviceHost& host_;
+    QString transferProblem_;
 };
 
 } // namespace kovrant

@@ -98,6 +98,18 @@ void TClassDeviceModel::GetModelName(QString& out) {
     out = QString::fromUtf16(traits_.modelName);
 }
 
+bool TClassDeviceModel::ReadStopped(const QString& why) {
+    lastReadProblem_ = QStringLiteral("reading the %1 stopped: %2")
+                           .arg(QString::fromUtf16(traits_.modelName), why);
+    return false;
+}
+
+bool TClassDeviceModel::WriteStopped(const QString& why) {
+    lastWriteProblem_ = QStringLiteral("writing the %1 stopped: %2")
+                            .arg(QString::fromUtf16(traits_.modelName), why);
+    return false;
+}
+
 const char* TClassDeviceModel::ProfileFileExtension() {
     return profiles_.format().extension;
 }

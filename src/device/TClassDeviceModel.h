@@ -53,20 +53,28 @@ public:
     ProfileStore& profiles() { return profiles_; }
     const DeviceModelTraits& traits() const { return traits_; }
     bool HasUnappliedChanges() const override { return profiles_.hasUnsavedChanges(); }
-    bool LastWriteComplete() const override { return lastWriteComplete_; }
+    QString LastReadProblem() const override { return lastReadProblem_; }
+    QString LastWriteProblem() const override { return lastWriteProblem_; }
 
 protected:
     // The linked-program table mirrors the path field of every profile record.
     void RefreshLinkedPrograms();
     // The interface belongs to this model's identity (ids, usage page and usage).
     bool MatchesIdentity(const platform::HidDevice& hid) const;
-    void SetWriteComplete(bool complete) { lastWriteComplete_ = complete; }
+    // Note why a read or write of the device's memory stopped, as the user reads it
+    // ("reading the RV31 stopped: why"), and answer false.
+    bool ReadStopped(const QString& why);
+    bool WriteStopped(const QString& why);
+    // A read or write that went through.
+    void SetReadComplete() { lastReadProblem_.clear(); }
+    void SetWriteComplete() { lastWriteProblem_.clear(); }
 
 private:
     const DeviceModelTraits& traits_;
     const UsbIdentity& identity_;
     ProfileStore profiles_;
-    bool lastWriteComplete_ = true;
+    QString lastReadProblem_;
+    QString lastWriteProblem_;
 };
 
 } // namespace kovrant

@@ -68,19 +68,7 @@ protected:
         return finished;
     }
 
-    QProcessEnvironment environment() const {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("KOVRANT_CONFIG_DIR"), configDir());
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
-        // Pointer settings a profile carries must not reach the desktop running the tests.
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("xdg")));
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
-        environment.remove(QStringLiteral("DISPLAY"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
-        environment.remove(QStringLiteral("XDG_SESSION_TYPE"));
-        return environment;
-    }
+    QProcessEnvironment environment() const { return test::isolatedEnvironment(dir_.path()); }
 
     QString configDir() const { return dir_.filePath(QStringLiteral("config")); }
     QString runtimeDir() const { return dir_.filePath(QStringLiteral("run")); }
@@ -475,11 +463,31 @@ TEST_F(KovrantctlDevice, AShortFeatureAnswerIsAFailedReadNotData) {
         EXPECT_FALSE(fileBytes(log).contains(write)) << fileBytes(log).toStdString();
 }
 
-// Profiles that cannot be saved fail the command, whatever the mouse took: a file-size limit
-// below a profile's size (no SIGXFSZ death). Folders where the files belong are refused
-// before the mouse is touched.
-// A save that does not go through fails the command, and the files stay as they were: a
-// full disk once left an empty configuration file behind a reported success.
+// A read the mouse let down fails, whatever no transfer showed: a status answered with
+// the wrong code, or a feature answer held past the 5 s every transfer gets (the run would
+// not end within the test's time if the hold were waited out).
+TEST_F(KovrantctlDevice, AReadTheMouseLetDownFailsAndChangesNothing) {
+    storeProfile(configDir(), 2, u"Kept");
+    const auto before = configFiles();
+    const std::pair<const char*, const char*> cases[] = {
+        {"reply=9", "reading the RV31 stopped: command 1 was answered with code 9; nothing "
+                    "was done, the files are as they were"},
+        {"hold=get:0x43:60000", "1 transfer to the RV31 failed; nothing was done"},
+    };
+    for (const auto& [fault, message] : cases) {
+        SCOPED_TRACE(fault);
+        const Finished result = run({"--simulate", "RV31", "--sim-fault", fault, "RV31", "read"});
+        EXPECT_EQ(result.exitCode, 1);
+        expectOneErrorLine(result, message);
+        EXPECT_FALSE(result.out.contains("read the RV31")) << result.out.toStdString();
+        EXPECT_EQ(configFiles(), before);
+    }
+}
+
+// A save that does not go through fails the command and leaves the files as they were: a
+// full disk once left an empty configuration file behind a reported success, and a
+// file-size limit ended the process without a word. Folders where the files belong are
+// refused before the mouse is touched.
 TEST_F(KovrantctlDevice, ProfilesThatCannotBeSavedFailApplyAndReset) {
     ASSERT_EQ(run({"--simulate", "RV31", "RV31", "read"}).exitCode, 0);
     writeFile(configDir() + "/Config_RV31.ini", "[Setting]\nActiveProfile=0\n[Mine]\nKeep=1\n");
@@ -601,7 +609,8 @@ TEST_F(KovrantctlDevice, APageWriteThatDoesNotGoThroughFailsTheApplyAndLeavesThe
     // The page transfer fails, or it goes out and the mouse never acknowledges it.
     const std::pair<const char*, const char*> cases[] = {
         {"set=0x42", "1 transfer to the RV31 failed; profile 2 was not applied"},
-        {"notready", "the RV31 did not take all of the data; profile 2 was not applied"},
+        {"notready", "writing the RV31 stopped: the settings blocks reached it, but it never "
+                     "reported ready; profile 2 was not applied"},
     };
     for (const auto& [fault, message] : cases) {
         SCOPED_TRACE(fault);

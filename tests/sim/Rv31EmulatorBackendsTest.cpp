@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,26 @@ TEST_P(Rv31EmulatorBackends, PlantedFailuresReachTheHost) {
     if (GetParam() == Backend::Simulated) {
         EXPECT_TRUE(spinUntil([&] { return removals == 1; }));
     }
+}
+
+// A device may hold a feature request as long as it likes; the host gives up at the limit
+// the kernel sets on hidraw and the simulated bus keeps, instead of waiting out a minute,
+// and the device answers the next request. A hold within the limit only delays.
+TEST_P(Rv31EmulatorBackends, AFeatureRequestHeldPastTheLimitFails) {
+    ASSERT_NE(device, nullptr);
+    using namespace std::chrono_literals;
+    constexpr auto Get = sim::SimTransferKind::GetFeature;
+    sim::SimFaults faults;
+    faults.heldRequests = {{{Get, Rv31Emulator::BlockReport, 1}, 60s},
+                           {{Get, Rv31Emulator::BlockReport, 2}, 50ms}};
+    mouse->setFaults(faults);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_FALSE(get(Rv31Emulator::BlockReport, 297));
+    EXPECT_LT(elapsed.elapsed(), 60000);
+    const Rv31Emulator::Block block = mouse->block();
+    EXPECT_EQ(get(Rv31Emulator::BlockReport, 297),
+              std::optional(std::vector<uint8_t>(block.begin(), block.end())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Rv31EmulatorBackends,

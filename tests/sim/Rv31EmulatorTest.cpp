@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 namespace kovrant::sim {
 namespace {
@@ -371,6 +372,41 @@ TEST(Rv31Emulator, FaultsHitTheRequestsTheyName) {
     // Counting starts again with the next set of faults.
     mouse.setFaults(faults);
     EXPECT_TRUE(get(mouse, Rv31::PageReport, 258));
+}
+
+// The host says how long it waits; the device says how long it holds a request.
+TEST(Rv31Emulator, AHeldRequestWaitsOutItsHoldUnlessTheHostGivesUpFirst) {
+    using namespace std::chrono_literals;
+    Rv31 mouse;
+    SimFaults faults;
+    faults.heldRequests = {{{SimTransferKind::GetFeature, Rv31::BlockReport, 1}, 60s},
+                           {{SimTransferKind::GetFeature, Rv31::BlockReport, 2}, 5ms},
+                           {{SimTransferKind::SetFeature, Rv31::BlockReport, 1}, 60s}};
+    mouse.setFaults(faults);
+    std::vector<uint8_t> report(Rv31::BlockBytes + 1, 0);
+    report[0] = Rv31::BlockReport;
+
+    EXPECT_EQ(mouse.holdOfNext(SimTransferKind::GetFeature, Rv31::BlockReport), 60s);
+    EXPECT_EQ(mouse.getFeature(report, 10ms), SimDevice::TimedOut);
+    EXPECT_EQ(mouse.holdOfNext(SimTransferKind::GetFeature, Rv31::BlockReport), 5ms);
+    EXPECT_EQ(mouse.getFeature(report, 10ms), int(report.size()));
+    EXPECT_EQ(mouse.holdOfNext(SimTransferKind::GetFeature, Rv31::BlockReport), 0ms);
+
+    // A write the host gave up on never reached the memory.
+    report[1] = 3;
+    report[2] = 3 ^ 0xFF;
+    EXPECT_EQ(mouse.setFeature(report, 10ms), SimDevice::TimedOut);
+    EXPECT_EQ(mouse.activeProfile(), 0);
+
+    // Pulling the cable ends a hold at once, however long the host would wait.
+    faults.heldRequests = {{{SimTransferKind::GetFeature, Rv31::BlockReport, 1}, 60s}};
+    mouse.setFaults(faults);
+    std::thread puller([&] {
+        std::this_thread::sleep_for(20ms);
+        mouse.unplug();
+    });
+    EXPECT_EQ(mouse.getFeature(report), -1);
+    puller.join();
 }
 
 TEST(Rv31Emulator, UnplugInTheMiddleOfAWriteFailsEverythingAfter) {

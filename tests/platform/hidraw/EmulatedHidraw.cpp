@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -19,6 +20,10 @@ namespace kovrant::test {
 namespace {
 
 constexpr const char* SessionKey = "kovrant-session";
+
+// usbhid sends a feature request as a control transfer with the USB core's timeout
+// (USB_CTRL_GET_TIMEOUT, USB_CTRL_SET_TIMEOUT) and fails it with ETIMEDOUT after that.
+constexpr std::chrono::milliseconds ControlTransferTimeout{5000};
 
 std::string hex4(unsigned value) {
     char text[8];
@@ -61,7 +66,14 @@ EmulatedHidraw::EmulatedHidraw(UmockdevHidBus& bus, int number,
 
 EmulatedHidraw::~EmulatedHidraw() {
     if (isPluggedIn())
-        unplug();
+        unplug(); // ends every hold
+    std::vector<std::thread> held;
+    {
+        std::lock_guard lock(mutex_);
+        held.swap(heldTransfers_);
+    }
+    for (std::thread& transfer : held)
+        transfer.join();
     device_->setInputListener(nullptr);
     g_signal_handlers_disconnect_by_data(handler_.get(), this);
     umockdev_testbed_detach_ioctl(bus_.testbed(), devNode_.c_str(), nullptr);
@@ -296,14 +308,41 @@ void EmulatedHidraw::serveIoctl(UMockdevIoctlClient* client) {
         auto buffer = clientBuffer(client, size);
         if (!buffer || size == 0)
             return complete(client, -1, size == 0 ? EINVAL : EFAULT);
-        const std::span<uint8_t> report(buffer->data, size);
-        const int n = _IOC_NR(request) == _IOC_NR(HIDIOCGFEATURE(0)) ? device_->getFeature(report)
-                                                                     : device_->setFeature(report);
-        return n < 0 ? complete(client, -1, EPIPE) : complete(client, n);
+        const auto kind = _IOC_NR(request) == _IOC_NR(HIDIOCGFEATURE(0))
+                              ? sim::SimTransferKind::GetFeature
+                              : sim::SimTransferKind::SetFeature;
+        if (device_->holdOfNext(kind, buffer->data[0]) > std::chrono::milliseconds::zero())
+            return holdFeatureTransfer(client, std::move(buffer), size, kind);
+        return transferFeature(client, *buffer, size, kind);
     }
     default:
         return complete(client, -1, ENOTTY);
     }
+}
+
+void EmulatedHidraw::transferFeature(UMockdevIoctlClient* client, UMockdevIoctlData& buffer,
+                                     size_t size, sim::SimTransferKind kind) {
+    const std::span<uint8_t> report(buffer.data, size);
+    const int n = kind == sim::SimTransferKind::GetFeature
+                      ? device_->getFeature(report, ControlTransferTimeout)
+                      : device_->setFeature(report, ControlTransferTimeout);
+    if (!servesClient(client))
+        return complete(client, -1, ENODEV); // unplugged meanwhile
+    if (n == sim::SimDevice::TimedOut)
+        return complete(client, -1, ETIMEDOUT);
+    n < 0 ? complete(client, -1, EPIPE) : complete(client, n);
+}
+
+// The held request waits on a thread of its own, so that this node's reads and every other
+// node are still served meanwhile, as they are while the kernel waits for a device.
+void EmulatedHidraw::holdFeatureTransfer(UMockdevIoctlClient* client,
+                                         GObjectPtr<UMockdevIoctlData> buffer, size_t size,
+                                         sim::SimTransferKind kind) {
+    GObjectPtr<UMockdevIoctlClient> held(
+        static_cast<UMockdevIoctlClient*>(g_object_ref(static_cast<gpointer>(client))));
+    std::lock_guard lock(mutex_);
+    heldTransfers_.emplace_back([this, held = std::move(held), buffer = std::move(buffer), size,
+                                 kind] { transferFeature(held.get(), *buffer, size, kind); });
 }
 
 // Our clients read with O_NONBLOCK; a blocking read would need a deferred completion.

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kovrant::test {
@@ -35,7 +36,8 @@ struct HidrawUnplug {
 
 // One emulated device with one HID interface and its hidraw node, answered by the
 // firmware of a SimDevice. The node's ioctls, reads and writes reach this object on
-// umockdev's handler thread; polling the node works on the pseudo-terminal behind it,
+// umockdev's handler thread (a feature request the device holds waits on a thread of its
+// own); polling the node works on the pseudo-terminal behind it,
 // which is readable exactly while input reports wait to be read.
 class EmulatedHidraw {
 public:
@@ -70,6 +72,10 @@ private:
     void removeSysfsEntries();
     bool servesClient(UMockdevIoctlClient* client);
     void serveIoctl(UMockdevIoctlClient* client);
+    void transferFeature(UMockdevIoctlClient* client, UMockdevIoctlData& buffer, size_t size,
+                         sim::SimTransferKind kind);
+    void holdFeatureTransfer(UMockdevIoctlClient* client, GObjectPtr<UMockdevIoctlData> buffer,
+                             size_t size, sim::SimTransferKind kind);
     void serveRead(UMockdevIoctlClient* client);
     void serveWrite(UMockdevIoctlClient* client);
     void collectInput();
@@ -89,6 +95,7 @@ private:
     unsigned session_ = 0;                   // counts plug-ins; clients are tagged with theirs
     std::deque<std::vector<uint8_t>> input_;
     bool readable_ = false;
+    std::vector<std::thread> heldTransfers_; // joined at destruction; unplugging ends them
 };
 
 } // namespace kovrant::test

@@ -1,14 +1,25 @@
 // kovrantctl run as users run it, against emulated devices on a umockdev bus.
-#include "SimCatalog.h"
+// clang-format off
+// GLib's headers name a member "signals", which Qt defines as a keyword: GLib goes first.
 #include "UmockdevHidBus.h"
+// clang-format on
+
+#include "KovrantctlProcess.h"
+#include "SimCatalog.h"
+#include "rv31/Rv31Emulator.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
 
 namespace kovrant::test {
 namespace {
@@ -23,7 +34,7 @@ QJsonArray ids(std::initializer_list<int> values) {
 class KovrantctlHidrawTest : public ::testing::Test {
 protected:
     void start(const QStringList& arguments) {
-        process.start(QStringLiteral(KOVRANTCTL_PATH), arguments); // inherits $UMOCKDEV_DIR
+        process.start(QStringLiteral(KOVRANTCTL), arguments); // inherits $UMOCKDEV_DIR
         ASSERT_TRUE(process.waitForStarted());
     }
 
@@ -47,6 +58,53 @@ protected:
     QProcess process;
     QStringList seen;
 };
+
+// Device commands on an RV31 node, with folders of their own; the mouse is prepared by the
+// test, then plugged in.
+class KovrantctlHidrawRv31 : public KovrantctlHidrawTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("run"))); }
+
+    EmulatedHidraw& plug() {
+        mouse->recordTransfers();
+        return bus.plug(std::move(prepared));
+    }
+    void startCommand(const QStringList& words) {
+        process.setProcessEnvironment(isolatedEnvironment(root.path()));
+        start(words);
+    }
+    Finished finish() {
+        EXPECT_TRUE(process.waitForFinished(30000));
+        return {process.exitCode(), process.exitStatus() != QProcess::NormalExit,
+                process.readAllStandardOutput(), process.readAllStandardError()};
+    }
+    // The files a failed command must leave as they were: a fresh folder holds none.
+    QStringList configFiles() const {
+        return QDir(root.filePath(QStringLiteral("config"))).entryList(QDir::Files);
+    }
+    bool logged(const std::string& line) const {
+        const auto lines = sim::Rv31Emulator::describe(mouse->transfers());
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    // A button page whose checksum is wrong: the read writes it back.
+    void plantDamagedPage(int profile, int page) {
+        sim::Rv31Emulator::Page damaged = sim::Rv31Emulator::factoryPages()[size_t(page)];
+        ++damaged[10];
+        mouse->setPage(profile, page, damaged);
+    }
+
+    QTemporaryDir root;
+    std::unique_ptr<sim::Rv31Emulator> prepared = std::make_unique<sim::Rv31Emulator>();
+    sim::Rv31Emulator* mouse = prepared.get();
+};
+
+void expectOneErrorLine(const Finished& result, const char* text) {
+    EXPECT_FALSE(result.crashed);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err.count('\n'), 1) << result.err.toStdString();
+    EXPECT_TRUE(result.err.startsWith("kovrantctl: ")) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(text)) << result.err.toStdString();
+}
 
 // Expected values worked out from the protocol tables, not from the emulators' code.
 TEST_F(KovrantctlHidrawTest, DevicesJsonReportsTheCapsOfTheDescriptors) {
@@ -111,6 +169,55 @@ TEST_F(KovrantctlHidrawTest, MonitorPrintsAttachAndDetach) {
     ASSERT_TRUE(process.waitForFinished(5000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
+}
+
+// A status answered with another code is no answer: the read fails and says so.
+TEST_F(KovrantctlHidrawRv31, AStatusAnsweredWithTheWrongCodeFailsTheRead) {
+    sim::SimFaults faults;
+    faults.replyCode = 9;
+    mouse->setFaults(faults);
+    plug();
+    startCommand({QStringLiteral("RV31"), QStringLiteral("read")});
+    const Finished result = finish();
+    expectOneErrorLine(result, "reading the RV31 stopped: command 1 was answered with code 9; "
+                               "nothing was done, the files are as they were");
+    EXPECT_FALSE(result.out.contains("read the RV31")) << result.out.toStdString();
+    EXPECT_TRUE(configFiles().isEmpty()) << configFiles().join(' ').toStdString();
+}
+
+// The read writes back a damaged page; the mouse takes it and never reports ready. The
+// message says what reached the mouse rather than that nothing was done.
+TEST_F(KovrantctlHidrawRv31, AWriteBackNeverAcknowledgedSaysWhatWasWritten) {
+    plantDamagedPage(0, 4);
+    sim::SimFaults faults;
+    faults.neverReady = true;
+    mouse->setFaults(faults);
+    plug();
+    startCommand({QStringLiteral("RV31"), QStringLiteral("read")});
+    const Finished result = finish();
+    expectOneErrorLine(result, "writing the RV31 stopped: the button 5 page of profile 1 reached "
+                               "it, but it never reported ready; the files are as they were");
+    EXPECT_TRUE(logged("set 42 p=0 page=4"));
+    EXPECT_TRUE(configFiles().isEmpty()) << configFiles().join(' ').toStdString();
+}
+
+// Pulled out while the read's write-back waits for the mouse: the reason is the unplug,
+// not an open that failed for no stated reason.
+TEST_F(KovrantctlHidrawRv31, UnpluggedDuringTheWriteBackSaysSo) {
+    plantDamagedPage(1, 2);
+    sim::SimFaults faults;
+    faults.neverReady = true; // the write-back waits on its ready polls
+    mouse->setFaults(faults);
+    EmulatedHidraw& node = plug();
+    startCommand({QStringLiteral("RV31"), QStringLiteral("read")});
+    QDeadlineTimer deadline(10000);
+    while (!logged("set 42 p=1 page=2") && !deadline.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(deadline.hasExpired());
+    node.unplug();
+    const Finished result = finish();
+    expectOneErrorLine(result, "the RV31 was unplugged; the files are as they were");
+    EXPECT_TRUE(configFiles().isEmpty()) << configFiles().join(' ').toStdString();
 }
 
 } // namespace

@@ -216,10 +216,11 @@ bool TClassDevice20XB3::takeDevicePages(int profile) {
 bool TClassDevice20XB3::ReadMouse() {
     if (!profilesLoaded_)
         loadProfiles(-1);
-    if (!FirmwareSupported || !SendCommand(CommandStatus, 0, nullptr, 0))
-        return false;
-    if (!GetFeatureReport(BlocksReport, blockCache_.data(), uint16_t(blockCache_.size())))
-        return false;
+    if (!FirmwareSupported)
+        return ReadStopped(QStringLiteral("its firmware is not supported"));
+    if (!SendCommand(CommandStatus, 0, nullptr, 0) ||
+        !GetFeatureReport(BlocksReport, blockCache_.data(), uint16_t(blockCache_.size())))
+        return ReadStopped(LastTransferProblem());
     bool writeBack = false;
     if (blockCache_[0] >= ProfileCount || blockCache_[1] != (blockCache_[0] ^ 0xFF)) {
         blockCache_[0] = uint8_t(ActiveProfile);
@@ -232,7 +233,7 @@ bool TClassDevice20XB3::ReadMouse() {
     for (int p = 0; p < ProfileCount; ++p) {
         if (!readProfilePages(p)) {
             RefreshLinkedPrograms();
-            return false;
+            return ReadStopped(LastTransferProblem());
         }
         const ProfileRecord record = Record(p);
         const SettingsBlock entry(blockEntry(p));
@@ -246,10 +247,17 @@ bool TClassDevice20XB3::ReadMouse() {
         writeBack = takeDevicePages(p) || writeBack;
         profiles().save(p);
     }
+    SetReadComplete();
     RefreshLinkedPrograms();
     if (writeBack)
         WriteMouse(false);
     return true;
+}
+
+QString TClassDevice20XB3::unacknowledged(const QString& what) const {
+    if (!writer_.lastSent())
+        return writer_.lastProblem();
+    return QStringLiteral("%1 reached it, but it never reported ready").arg(what);
 }
 
 // ---- Writing the mouse ----
@@ -267,9 +275,10 @@ bool TClassDevice20XB3::WriteMouse(bool activate) {
     applyPointerSettings(ShownProfile);
     SaveProfiles();
 
-    SetWriteComplete(false);
-    if (!FirmwareSupported || !SendCommand(CommandBeginWrite, 0, nullptr, 0))
-        return false;
+    if (!FirmwareSupported)
+        return WriteStopped(QStringLiteral("its firmware is not supported"));
+    if (!SendCommand(CommandBeginWrite, 0, nullptr, 0))
+        return WriteStopped(LastTransferProblem());
     bool changed = blocksStale_;
     const auto active = uint8_t(ActiveProfile);
     if (blockCache_[0] != active || blockCache_[1] != uint8_t(active ^ 0xFF)) {
@@ -286,26 +295,33 @@ bool TClassDevice20XB3::WriteMouse(bool activate) {
             changed = true;
         }
     }
-    bool written = true;
+    QString problem;
     if (changed) {
-        written = writer_.write(BlocksReport, blockCache_, BlockReadyPolls);
+        if (!writer_.write(BlocksReport, blockCache_, BlockReadyPolls))
+            problem = unacknowledged(QStringLiteral("the settings blocks"));
         // Blocks the mouse did not take go out again with the next write.
-        blocksStale_ = !written;
+        blocksStale_ = !problem.isEmpty();
     }
-    if (written) {
+    if (problem.isEmpty()) {
         std::array<uint8_t, PageReportBytes> report{};
-        written = pageCache_.writeChanged(
+        pageCache_.writeChanged(
             [this](int p) -> std::span<const uint8_t> { return Record(p).deviceImage(); },
             [&](int p, int j, std::span<const uint8_t> page) {
                 report[0] = uint8_t(p);
                 report[1] = uint8_t(j);
                 std::memcpy(report.data() + 2, page.data(), page.size());
-                return writer_.write(PageReport, report, PageReadyPolls);
+                if (writer_.write(PageReport, report, PageReadyPolls))
+                    return true;
+                problem = unacknowledged(
+                    QStringLiteral("the button %1 page of profile %2").arg(j + 1).arg(p + 1));
+                return false;
             });
     }
     SendCommand(CommandEndWrite, 0, nullptr, 0);
-    SetWriteComplete(written);
-    return written;
+    if (!problem.isEmpty())
+        return WriteStopped(problem);
+    SetWriteComplete();
+    return true;
 }
 
 bool TClassDevice20XB3::SendPreview(bool commit, bool quiet) {

@@ -3,9 +3,9 @@
 #include "../HidNode.h"
 #include "posix/UniqueFd.h"
 
-#include <hidapi.h>
-
 #include <QString>
+
+#include <hidapi.h>
 
 #include <memory>
 
@@ -14,6 +14,13 @@ namespace kovrant::platform {
 // An open hidraw node. Transfers go through hidapi on the UI thread; the reader
 // thread reads its own descriptor of the node, so the two never share hidapi state,
 // and an eventfd wakes it for shutdown.
+//
+// A feature transfer is one HIDIOCGFEATURE / HIDIOCSFEATURE ioctl, which blocks until the
+// device answers; the kernel bounds it, which gives HidNode::FeatureTransferLimit: usbhid
+// sends it as a control transfer with the USB core's 5 s timeout (ETIMEDOUT); Bluetooth
+// (hidp) waits 5 s for a get-report answer and 10 s for a set-report handshake (EIO). The
+// UI thread stays in the ioctl that long; no other transfer of the program can start
+// meanwhile, since all of them run on that thread.
 class HidrawNode : public HidNode {
 public:
     // Answers nullptr with the reason in error.

@@ -15,8 +15,13 @@ public:
     explicit SimulatedHidNode(sim::SimDevice& device)
         : device_(device) {}
 
-    int getFeature(std::span<uint8_t> report) override { return device_.getFeature(report); }
-    int setFeature(std::span<const uint8_t> report) override { return device_.setFeature(report); }
+    // An emulator holding a request is cut off at the limit, as the kernel cuts off a device.
+    int getFeature(std::span<uint8_t> report) override {
+        return nodeResult(device_.getFeature(report, FeatureTransferLimit));
+    }
+    int setFeature(std::span<const uint8_t> report) override {
+        return nodeResult(device_.setFeature(report, FeatureTransferLimit));
+    }
     int write(std::span<const uint8_t> report) override { return device_.writeOutput(report); }
     int read(std::span<uint8_t> buffer) override { return device_.waitInput(buffer, interrupted_); }
     void interruptRead() override {
@@ -25,6 +30,8 @@ public:
     }
 
 private:
+    static int nodeResult(int moved) { return moved < 0 ? -1 : moved; }
+
     sim::SimDevice& device_;
     std::atomic<bool> interrupted_ = false;
 };
