@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the report-descriptor parser. Besides the sanitizers, it checks
-// what callers rely on: errors come without collections, and every report list is sorted,
-// unique, matched by a length, and holds id 0 only alone.
+// what callers rely on: errors come without collections and oddities, and every report
+// list is sorted, unique and matched by a length.
 #include "hid/HidReportDescriptor.h"
 
 #include <algorithm>
@@ -20,7 +20,6 @@ void checkReports(uint16_t length, const std::vector<uint8_t>& ids) {
     require(ids.empty() || length >= 2);
     require(std::is_sorted(ids.begin(), ids.end()));
     require(std::adjacent_find(ids.begin(), ids.end()) == ids.end());
-    require(ids.size() <= 1 || ids.front() != 0);
 }
 
 } // namespace
@@ -28,7 +27,7 @@ void checkReports(uint16_t length, const std::vector<uint8_t>& ids) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto layout = kovrant::platform::parseReportDescriptor({data, size});
     if (!layout.ok()) {
-        require(layout.collections.empty());
+        require(layout.collections.empty() && layout.oddities.empty());
         return 0;
     }
     // Each top-level collection costs at least a collection and an end collection byte.

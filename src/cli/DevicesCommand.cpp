@@ -34,7 +34,7 @@ QString hex4(uint16_t value) {
 
 QJsonObject toJson(const HidDevice& device, const QString& model) {
     const auto& caps = device.caps();
-    return QJsonObject{
+    QJsonObject object{
         {QStringLiteral("path"), device.path()},
         {QStringLiteral("model"), model},
         {QStringLiteral("vendor_id"), device.vendorId()},
@@ -50,10 +50,15 @@ QJsonObject toJson(const HidDevice& device, const QString& model) {
         {QStringLiteral("feature_ids"), idArray(caps.featureReportIds)},
         {QStringLiteral("product"), device.productName()},
     };
+    if (!device.descriptorWarning().isEmpty())
+        object.insert(QStringLiteral("descriptor_warning"), device.descriptorWarning());
+    return object;
 }
 
+// A node's interfaces come one after the other; its descriptor warning follows the last.
 void printTable(const std::vector<HidDevice*>& devices, ModelMatcher& models, QTextStream& out) {
-    for (HidDevice* device : devices) {
+    for (size_t i = 0; i < devices.size(); ++i) {
+        HidDevice* device = devices[i];
         const auto& caps = device->caps();
         out << device->path() << "  model " << models.modelOf(*device) << "\n"
             << "  id " << hex4(device->vendorId()) << ':' << hex4(device->productId())
@@ -64,6 +69,10 @@ void printTable(const std::vector<HidDevice*>& devices, ModelMatcher& models, QT
             << "  output " << caps.outputReportLength << " [" << idList(caps.outputReportIds) << "]"
             << "  feature " << caps.featureReportLength << " [" << idList(caps.featureReportIds)
             << "]\n";
+        const bool lastOfNode =
+            i + 1 == devices.size() || devices[i + 1]->nodePath() != device->nodePath();
+        if (lastOfNode && !device->descriptorWarning().isEmpty())
+            out << device->nodePath() << "  warning: " << device->descriptorWarning() << "\n";
     }
     if (devices.empty())
         out << "no HID devices\n";

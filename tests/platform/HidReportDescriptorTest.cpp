@@ -113,6 +113,7 @@ TEST_P(WellFormedDescriptor, YieldsOneCapsPerTopLevelCollection) {
     const HidDescriptorLayout layout = parseReportDescriptor(GetParam().descriptor);
     EXPECT_TRUE(layout.ok()) << layout.error;
     EXPECT_EQ(layout.collections, GetParam().expected);
+    EXPECT_THAT(layout.oddities, IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,23 +189,72 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"NestedTooDeep", repeated({0xA1, 0x00}, 10000) + repeated({0xC0}, 10000)},
         Malformed{"ReportIdZero", OpenVendor + Bytes{0x85, 0x00, 0xC0}},
         Malformed{"ReportIdAbove255", OpenVendor + Bytes{0x86, 0x00, 0x01, 0xC0}},
-        Malformed{"ReportIdAfterReportsWithout",
-                  OpenVendor +
-                      Bytes{0x75, 0x08, 0x95, 0x01, 0x81, 0x02, 0x85, 0x01, 0x81, 0x02, 0xC0}},
-        Malformed{"ReportWithoutIdAfterPop",
-                  OpenVendor + Bytes{0x75, 0x08, 0x95, 0x01, 0xA4, 0x85, 0x01, 0x81, 0x02, 0xB4,
-                                     0x81, 0x02, 0xC0}},
         Malformed{"AbsurdReportCount",
                   OpenVendor + Bytes{0x75, 0x08, 0x97, 0xFF, 0xFF, 0xFF, 0xFF, 0x81, 0x02, 0xC0}},
         Malformed{"AbsurdReportSize",
                   OpenVendor + Bytes{0x77, 0xFF, 0xFF, 0xFF, 0xFF, 0x95, 0x01, 0x81, 0x02, 0xC0}},
         Malformed{"ReportLongerThanALengthHolds", OpenVendor + Bytes{0x75, 0x08, 0x96, 0x00, 0x30} +
-                                                      repeated({0x81, 0x02}, 6) + Bytes{0xC0}},
-        Malformed{"InputOutsideAnyCollection", Bytes{0x75, 0x08, 0x95, 0x01, 0x81, 0x02}},
-        Malformed{"OutputAfterLastCollection",
-                  Vendor64 + Bytes{0x75, 0x08, 0x95, 0x01, 0x91, 0x02}},
-        Malformed{"FeatureBeforeFirstCollection",
-                  Bytes{0x75, 0x08, 0x95, 0x01, 0xB1, 0x02} + Vendor64}),
+                                                      repeated({0x81, 0x02}, 6) + Bytes{0xC0}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Shapes the kernel takes though a well-made descriptor avoids them: the node keeps its
+// collections, read as the kernel reads them, and the oddity is named.
+struct Tolerated {
+    const char* name;
+    Bytes descriptor;
+    std::vector<HidCaps> expected;
+    std::string oddity;
+};
+
+void PrintTo(const Tolerated& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ToleratedDescriptor : public ::testing::TestWithParam<Tolerated> {};
+
+TEST_P(ToleratedDescriptor, KeepsTheCollectionsAndNamesTheOddity) {
+    const HidDescriptorLayout layout = parseReportDescriptor(GetParam().descriptor);
+    EXPECT_TRUE(layout.ok()) << layout.error;
+    EXPECT_EQ(layout.collections, GetParam().expected);
+    EXPECT_THAT(layout.oddities, ElementsAre(GetParam().oddity));
+}
+
+const std::string Outside = "reports outside any collection left out";
+const std::string Mixed = "reports without an id beside numbered ones read as report 0";
+// One constant byte of input, as padding.
+const Bytes PaddingInput{0x75, 0x08, 0x95, 0x01, 0x81, 0x01};
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptors, ToleratedDescriptor,
+    ::testing::Values(Tolerated{"PaddingAfterLastCollection",
+                                IdMouse + IdKeyboard + PaddingInput,
+                                {caps(0x01, 0x02, 7, {1}, 0, {}, 0, {}),
+                                 caps(0x01, 0x06, 8, {2}, 0, {}, 0, {})},
+                                Outside},
+                      Tolerated{"OutputAfterLastCollection",
+                                Vendor64 + Bytes{0x75, 0x08, 0x95, 0x01, 0x91, 0x02},
+                                {caps(0xFF00, 0x01, 65, {0}, 65, {0}, 0, {})},
+                                Outside},
+                      Tolerated{"FeatureBeforeFirstCollection",
+                                Bytes{0x75, 0x08, 0x95, 0x01, 0xB1, 0x02} + Vendor64,
+                                {caps(0xFF00, 0x01, 65, {0}, 65, {0}, 0, {})},
+                                Outside},
+                      Tolerated{"InputOutsideAnyCollection", PaddingInput, {}, Outside},
+                      Tolerated{"CollectionWithoutIdsBesideNumbered",
+                                Vendor64 + IdConsumer,
+                                {caps(0xFF00, 0x01, 65, {0}, 65, {0}, 0, {}),
+                                 caps(0x0C, 0x01, 3, {3}, 0, {}, 0, {})},
+                                Mixed},
+                      Tolerated{"NumberedCollectionBeforeOneWithout",
+                                Bytes{0xA4} + IdConsumer + Bytes{0xB4} + Vendor64,
+                                {caps(0x0C, 0x01, 3, {3}, 0, {}, 0, {}),
+                                 caps(0xFF00, 0x01, 65, {0}, 65, {0}, 0, {})},
+                                Mixed},
+                      Tolerated{"ReportIdAfterReportsWithout",
+                                OpenVendor + Bytes{0x75, 0x08, 0x95, 0x01, 0x81, 0x02, 0x85, 0x01,
+                                                   0x95, 0x03, 0x81, 0x02, 0xC0},
+                                {caps(0xFF00, 0x01, 4, {0, 1}, 0, {}, 0, {})},
+                                Mixed}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(HidReportDescriptor, ErrorNamesTheOffsetOfTheBadItem) {

@@ -7,7 +7,8 @@ namespace kovrant::platform {
 
 // What a host sees of one top-level collection, counted the way the Windows HID
 // capabilities count it: each report length includes the report-id byte, even when
-// the collection uses no report ids (then the id list holds the single id 0).
+// the collection uses no report ids (then the id list holds id 0, alone unless the
+// descriptor mixes reports without an id with numbered ones).
 struct HidCaps {
     uint16_t usagePage = 0;
     uint16_t usage = 0;

@@ -4,6 +4,7 @@
 #include "HidReportDescriptor.h"
 
 #include <QMetaObject>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -90,7 +91,14 @@ std::shared_ptr<HidNodeConnection> HidController::addNode(const HidNodeInfo& inf
     if (!layout.ok()) {
         node->lastError = QStringLiteral("unreadable report descriptor: %1")
                               .arg(QString::fromStdString(layout.error));
+        node->descriptorWarning = node->lastError;
         layout.collections.assign(1, HidCaps{}); // still listed, matched by nobody
+    } else if (!layout.oddities.empty()) {
+        QStringList oddities;
+        for (const std::string& oddity : layout.oddities)
+            oddities << QString::fromStdString(oddity);
+        node->descriptorWarning =
+            QStringLiteral("odd report descriptor: %1").arg(oddities.join(QStringLiteral("; ")));
     }
     for (const HidCaps& caps : layout.collections)
         for (const auto* ids :

@@ -33,6 +33,9 @@ bool HidDevice::isAccessible() const {
 QString HidDevice::lastError() const {
     return node_.lastError;
 }
+const QString& HidDevice::descriptorWarning() const {
+    return node_.descriptorWarning;
+}
 
 bool HidDevice::getFeature(std::span<uint8_t> report) {
     if (report.empty() || !node_.ensureOpen())

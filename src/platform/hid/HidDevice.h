@@ -40,6 +40,8 @@ public:
 
     // Why the last transfer or open failed.
     QString lastError() const;
+    // Of the node's report descriptor, shared by its interfaces; empty when well made.
+    const QString& descriptorWarning() const;
 
 private:
     friend class HidController;

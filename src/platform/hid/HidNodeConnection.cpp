@@ -8,7 +8,9 @@ HidNodeConnection::HidNodeConnection(HidBackend& owner, HidNodeInfo nodeInfo)
     : backend(owner)
     , info(std::move(nodeInfo)) {}
 
-HidNodeConnection::~HidNodeConnection() { close(); }
+HidNodeConnection::~HidNodeConnection() {
+    close();
+}
 
 bool HidNodeConnection::ensureOpen() {
     if (handle)

@@ -24,6 +24,8 @@ struct HidNodeConnection {
     bool pluggedIn = true;
     bool usesReportIds = false;
     QString lastError;
+    // What was odd or broken in the report descriptor; empty for a well-made one.
+    QString descriptorWarning;
     std::vector<std::unique_ptr<HidDevice>> interfaces;
     std::unique_ptr<HidNode> handle;
     std::unique_ptr<HidNodeReader> reader;

@@ -70,8 +70,10 @@ public:
         layout.error = parseItems();
         if (layout.error.empty() && depth_ != 0)
             layout.error = "collection not closed at end of descriptor";
-        if (layout.error.empty())
+        if (layout.error.empty()) {
             layout.collections = finish();
+            layout.oddities = oddities();
+        }
         return layout;
     }
 
@@ -169,10 +171,12 @@ private:
             return "report size too large";
         if (global_.reportCount > MaxReportCount)
             return "report count too large";
-        if (depth_ == 0)
-            return "report outside any collection";
-        if (usesReportIds_ && global_.reportId == 0)
-            return "report without id in a descriptor that uses ids";
+        if (depth_ == 0) {
+            // The kernel files such reports under no application; no interface of ours
+            // owns them, so they stay out of every collection's lengths.
+            reportsOutsideCollections_ = true;
+            return {};
+        }
         const uint64_t added = uint64_t(global_.reportSize) * global_.reportCount;
         if (added == 0)
             return {};
@@ -197,9 +201,6 @@ private:
         case ReportId:
             if (value == 0 || value > 0xFF)
                 return "invalid report id";
-            if (!usesReportIds_ && anyReportWithoutId())
-                return "report id after reports without id";
-            usesReportIds_ = true;
             global_.reportId = uint8_t(value);
             break;
         case Push:
@@ -227,11 +228,25 @@ private:
         local_.usageCarriesPage = size == 4;
     }
 
-    bool anyReportWithoutId() const {
-        return std::any_of(tallies_.begin(), tallies_.end(), [](const CollectionTally& t) {
-            return std::any_of(t.bits.begin(), t.bits.end(),
-                               [](const auto& perId) { return perId.contains(0); });
-        });
+    // Reports declared before any report id, or after a pop back to none, go out without
+    // an id byte: the kernel takes them as report 0 beside the numbered ones.
+    bool mixesReportIds() const {
+        bool withoutId = false;
+        bool withId = false;
+        for (const CollectionTally& tally : tallies_)
+            for (const auto& perId : tally.bits)
+                for (const auto& entry : perId)
+                    (entry.first == 0 ? withoutId : withId) = true;
+        return withoutId && withId;
+    }
+
+    std::vector<std::string> oddities() const {
+        std::vector<std::string> found;
+        if (reportsOutsideCollections_)
+            found.emplace_back("reports outside any collection left out");
+        if (mixesReportIds())
+            found.emplace_back("reports without an id beside numbered ones read as report 0");
+        return found;
     }
 
     std::vector<HidCaps> finish() const {
@@ -266,7 +281,7 @@ private:
     std::vector<GlobalState> stack_;
     LocalState local_;
     int depth_ = 0;
-    bool usesReportIds_ = false;
+    bool reportsOutsideCollections_ = false;
     std::vector<CollectionTally> tallies_;
 };
 

@@ -31,6 +31,25 @@ QJsonArray ids(std::initializer_list<int> values) {
     return array;
 }
 
+// A cheap device's descriptor: a vendor collection without report ids, a consumer one
+// with report 3, and a byte of padding input after the last End Collection.
+class OddDescriptorDevice : public sim::SimDevice {
+public:
+    OddDescriptorDevice()
+        : SimDevice({"Odd", 0x1234, 0x5678, 0x0100, "Cheap", "Odd descriptor"}) {}
+
+    std::vector<uint8_t> reportDescriptor() const override {
+        return {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x75, 0x08, 0x95, 0x08, 0x09, 0x01,
+                0x81, 0x02, 0xC0, 0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01, 0x85, 0x03, 0x75, 0x10,
+                0x95, 0x01, 0x09, 0xE9, 0x81, 0x00, 0xC0, 0x75, 0x08, 0x95, 0x01, 0x81, 0x01};
+    }
+
+protected:
+    int onGetFeature(std::span<uint8_t>) override { return -1; }
+    int onSetFeature(std::span<const uint8_t>) override { return -1; }
+    int onOutput(std::span<const uint8_t>) override { return -1; }
+};
+
 class KovrantctlHidrawTest : public ::testing::Test {
 protected:
     void start(const QStringList& arguments) {
@@ -147,6 +166,35 @@ TEST_F(KovrantctlHidrawTest, DevicesJsonReportsTheCapsOfTheDescriptors) {
                     {"model", "Zaro Monitor"}},
     };
     EXPECT_EQ(document.array(), expected) << document.toJson().toStdString();
+}
+
+TEST_F(KovrantctlHidrawTest, DevicesKeepsTheCollectionsOfAnOddDescriptorAndWarnsOnce) {
+    bus.plug(std::make_unique<OddDescriptorDevice>());
+    start({QStringLiteral("devices")});
+    ASSERT_TRUE(process.waitForFinished());
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QString warning =
+        QStringLiteral("/dev/hidraw0  warning: odd report descriptor: reports outside any "
+                       "collection left out; reports without an id beside numbered ones read "
+                       "as report 0");
+    const QStringList expected{
+        QStringLiteral("/dev/hidraw0#0  model -"),
+        QStringLiteral("  id 1234:5678  version 0100  usage ff00:0001  \"Odd descriptor\""),
+        QStringLiteral("  input 9 [0x00]  output 0 [-]  feature 0 [-]"),
+        QStringLiteral("/dev/hidraw0#1  model -"),
+        QStringLiteral("  id 1234:5678  version 0100  usage 000c:0001  \"Odd descriptor\""),
+        QStringLiteral("  input 3 [0x03]  output 0 [-]  feature 0 [-]"),
+        warning,
+        QString()};
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).split(u'\n'), expected);
+
+    start({QStringLiteral("devices"), QStringLiteral("--json")});
+    ASSERT_TRUE(process.waitForFinished());
+    const QJsonArray interfaces = QJsonDocument::fromJson(process.readAllStandardOutput()).array();
+    ASSERT_EQ(interfaces.size(), 2);
+    for (const auto& entry : interfaces)
+        EXPECT_EQ(entry.toObject()[QStringLiteral("descriptor_warning")].toString(),
+                  warning.mid(QStringLiteral("/dev/hidraw0  warning: ").size()));
 }
 
 TEST_F(KovrantctlHidrawTest, MonitorPrintsAttachAndDetach) {
