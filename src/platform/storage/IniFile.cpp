@@ -2,6 +2,8 @@
 
 #include "WholeFile.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <climits>
 
@@ -49,21 +51,20 @@ bool sameName(const QString& a, const QString& b) {
 IniFile::IniFile(QString path)
     : path_(std::move(path)) {}
 
-QStringList IniFile::readLines() const {
+std::optional<QByteArrayList> IniFile::readLines() const {
     const auto bytes = readAtMost(path_, MaxIniBytes);
     if (!bytes)
-        return {};
-    QString text = QString::fromUtf8(*bytes);
-    text.remove(QLatin1Char('\r'));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.back().isEmpty())
+        return std::nullopt;
+    QByteArrayList lines = QByteArray(*bytes).replace('\r', QByteArray()).split('\n');
+    if (lines.back().isEmpty())
         lines.removeLast();
     return lines;
 }
 
 std::optional<QString> IniFile::readString(const QString& section, const QString& key) const {
     bool inSection = false;
-    for (const QString& line : readLines()) {
+    for (const QByteArray& bytes : readLines().value_or(QByteArrayList())) {
+        const QString line = QString::fromUtf8(bytes);
         if (const auto name = sectionName(line)) {
             inSection = sameName(*name, section);
             continue;
@@ -97,12 +98,19 @@ int IniFile::readInt(const QString& section, const QString& key, int fallback) c
 }
 
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {
-    QStringList lines = readLines();
-    const QString entry = key + QLatin1Char('=') + value;
+    // A file that is there but cannot be read is left alone: written with the one key, it
+    // would lose every other line.
+    std::optional<QByteArrayList> read = readLines();
+    if (!read && QFileInfo::exists(path_))
+        return false;
+    QByteArrayList lines = read.value_or(QByteArrayList());
+    const QByteArray entry = (key + QLatin1Char('=') + value).toUtf8();
+    const auto writeLines = [&] { return writeWhole(path_, lines.join('\n').append('\n')); };
     qsizetype sectionStart = -1;
     qsizetype insertAt = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (const auto name = sectionName(lines[i])) {
+        const QString line = QString::fromUtf8(lines[i]);
+        if (const auto name = sectionName(line)) {
             if (sectionStart >= 0)
                 break; // end of our section
             if (sameName(*name, section)) {
@@ -113,21 +121,18 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
         }
         if (sectionStart < 0)
             continue;
-        if (const auto kv = keyValue(lines[i])) {
-            if (sameName(kv->first, key)) {
-                lines[i] = entry;
-                return writeWhole(path_, lines.join(QLatin1Char('\n')).append('\n').toUtf8());
-            }
+        if (const auto kv = keyValue(line); kv && sameName(kv->first, key)) {
+            lines[i] = entry;
+            return writeLines();
         }
-        if (!isComment(lines[i]))
+        if (!isComment(line))
             insertAt = i + 1; // new keys go after the section's last entry
     }
-    if (sectionStart < 0) {
-        lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
-    } else {
+    if (sectionStart < 0)
+        lines << (QLatin1Char('[') + section + QLatin1Char(']')).toUtf8() << entry;
+    else
         lines.insert(insertAt, entry);
-    }
-    return writeWhole(path_, lines.join(QLatin1Char('\n')).append('\n').toUtf8());
+    return writeLines();
 }
 
 bool IniFile::writeInt(const QString& section, const QString& key, int value) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QByteArrayList>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -10,7 +10,8 @@ namespace kovrant::storage {
 // An INI file with the semantics of the Windows private-profile functions the stored
 // files were made with: section and key names compare without regard to case, values
 // are text or decimal integers, and writing one key keeps every other line (unknown
-// sections, keys and comments) as it was. Each call reads or writes the file whole.
+// sections, keys and comments) byte for byte, whatever its encoding; only line ends become
+// "\n". Texts are read as UTF-8. Each call reads or writes the file whole.
 class IniFile {
 public:
     explicit IniFile(QString path);
@@ -23,11 +24,13 @@ public:
     // the private-profile functions do; a missing key gives fallback.
     int readInt(const QString& section, const QString& key, int fallback) const;
 
+    // False, the file unchanged, when it is there but cannot be read or cannot be written.
     bool writeString(const QString& section, const QString& key, const QString& value);
     bool writeInt(const QString& section, const QString& key, int value);
 
 private:
-    QStringList readLines() const;
+    // The lines without their ends; nullopt when the file is missing or cannot be read.
+    std::optional<QByteArrayList> readLines() const;
 
     QString path_;
 };

@@ -78,9 +78,11 @@ FileState openRegularFile(QFile& file, QString& problem) {
         problem = notRegular(status.st_mode);
         return FileState::Unreadable;
     }
+    // Whole files are read in large steps: a read buffer would only copy them once more.
     const int flags = ::fcntl(fd.get(), F_GETFL);
     if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0 ||
-        !file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        !file.open(fd.get(), QIODevice::ReadOnly | QIODevice::Unbuffered,
+                   QFileDevice::AutoCloseHandle)) {
         problem = qt_error_string(errno);
         return FileState::Unreadable;
     }
@@ -138,14 +140,16 @@ std::optional<QByteArray> readAtMost(const QString& path, qint64 limit) {
     if (openRegularFile(file, problem) != FileState::Regular || file.size() > limit)
         return std::nullopt;
     // QIODevice::read(n) allocates n bytes up front, so ask for what the file says it
-    // holds and go on in small steps only when it holds more (files of /proc say 0).
+    // holds and go on in small steps only when it holds more (files of /proc say 0). A
+    // regular file answers less than asked only at its end.
     QByteArray data;
     qint64 want = std::min(file.size(), limit) + 1;
     while (data.size() <= limit) {
-        const QByteArray chunk = file.read(std::min(want, limit + 1 - data.size()));
-        if (chunk.isEmpty())
-            break;
+        const qint64 asked = std::min(want, limit + 1 - data.size());
+        const QByteArray chunk = file.read(asked);
         data += chunk;
+        if (chunk.size() < asked)
+            break;
         want = 64 * 1024;
     }
     if (data.size() > limit)

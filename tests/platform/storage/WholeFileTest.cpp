@@ -156,3 +156,19 @@ TEST(WholeFile, WritesThroughALinkAndKeepsThePermissions) {
     EXPECT_EQ(QFile::permissions(real) & 0x0077, 0);
     EXPECT_FALSE(writeWhole(dir.path(), "x")) << "a folder is never replaced";
 }
+
+// Lines in another encoding than UTF-8 (a Latin-1 comment from an old editor) keep their
+// bytes; a file that is there but cannot be read is not replaced by the one key.
+TEST(IniFile, WritingOneKeyKeepsBytesAndUnreadableFiles) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Config_RV31.ini"));
+    ASSERT_TRUE(writeWhole(path, "; caf\xE9\n[Setting]\nActiveProfile=1\nName=\xFF\xFE\n"));
+    IniFile ini(path);
+    ASSERT_TRUE(ini.writeInt(QStringLiteral("Setting"), QStringLiteral("ActiveProfile"), 2));
+    EXPECT_EQ(contents(path), QByteArray("; caf\xE9\n[Setting]\nActiveProfile=2\nName=\xFF\xFE\n"));
+
+    const QByteArray tooLarge = "[Setting]\nActiveProfile=1\n" + QByteArray(2 << 20, ';');
+    ASSERT_TRUE(writeWhole(path, tooLarge));
+    EXPECT_FALSE(ini.writeInt(QStringLiteral("Setting"), QStringLiteral("ActiveProfile"), 4));
+    EXPECT_EQ(contents(path), tooLarge);
+}
