@@ -37,6 +37,15 @@ std::optional<QStringList> sectionValues(const QString& path, QLatin1String sect
     return values;
 }
 
+// Picture names come from a data file: one that is absolute or climbs out of the
+// definition's folder ("../../x") would show any picture the user may read, so it is
+// refused and the picture counts as missing.
+bool staysInFolder(const QString& name) {
+    const QString cleaned = QDir::cleanPath(QString(name).replace(u'\\', u'/'));
+    return !QDir::isAbsolutePath(cleaned) && cleaned != QLatin1String("..") &&
+           !cleaned.startsWith(QLatin1String("../"));
+}
+
 } // namespace
 
 QString skinPath(const QString& folder, const QString& name) {
@@ -57,7 +66,7 @@ std::optional<SkinDefinition> SkinDefinition::read(const QString& path) {
     const QLatin1String screen("SCREEN");
     const auto image = [&](const char* key) {
         const QString name = ini.readString(screen, QLatin1String(key), QString());
-        return name.isEmpty() ? QString() : skinPath(folder, name);
+        return name.isEmpty() || !staysInFolder(name) ? QString() : skinPath(folder, name);
     };
     SkinDefinition def;
     def.normal = image("Normal");

@@ -11,7 +11,7 @@ namespace kovrant {
 
 // A skin definition file: the [SCREEN] keys and the [BUTTONPOS] lines in file order.
 // Image paths are resolved against the definition's own folder; '\' in the file's texts
-// is read as '/'.
+// is read as '/'. A name that is absolute or leaves that folder gives no image.
 struct SkinDefinition {
     QString normal;
     QString over;

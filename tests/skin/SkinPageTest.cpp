@@ -98,6 +98,28 @@ TEST(SkinPage, LoadsImagesBesideTheDefinitionAndArrowsFromTheSkinsFolder) {
     EXPECT_EQ(page->FindButton("Track")->thumbRect(), (SkinRect{10, 10, 20, 22}));
 }
 
+// A picture name that is absolute or climbs out of the definition's folder is refused as
+// a missing picture, even where the file it names exists.
+TEST(SkinPage, RefusesPictureNamesThatLeaveTheSkinFolder) {
+    F f;
+    f.writeStateImages("");
+    f.writeStateImages("RV62/art");
+    const QByteArray buttons = "\n[BUTTONPOS]\na=Btn,10,10,50,20\n";
+    for (const QByteArray& name : {QByteArray("..\\normal.bmp"), QByteArray("art/../../normal.bmp"),
+                                   f.path("normal.bmp").toUtf8()}) {
+        f.writeText("RV62/page.ini", "[SCREEN]\nNormal=" + name + buttons);
+        EXPECT_FALSE(f.open("RV62/page.ini")) << name.toStdString();
+    }
+    // Down and back up stays inside and is read; the climbing Over is left out.
+    f.writeText("RV62/page.ini",
+                "[SCREEN]\nNormal=art/../art/normal.bmp\nOver=../over.bmp\n" + buttons);
+    TSkin* page = f.open("RV62/page.ini");
+    ASSERT_TRUE(page);
+    QTest::mouseMove(page, QPoint(40, 25));
+    EXPECT_TRUE(page->IsHot("Btn"));
+    EXPECT_EQ(f.pixel(40, 25), F::NormalColour);
+}
+
 TEST(SkinPage, MissingOverImageDrawsNoHover) {
     F f;
     f.writeDefinition("page.ini", "a=Btn,10,10,50,20\n", {}, false);
