@@ -1,19 +1,15 @@
 // Feeds arbitrary bytes to the report-descriptor parser. Besides the sanitizers, it checks
 // what callers rely on: errors come without collections and oddities, and every report
 // list is sorted, unique and matched by a length.
+#include "FuzzRequire.h"
 #include "hid/HidReportDescriptor.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
+using kovrant::fuzz::require;
 using kovrant::platform::HidCaps;
-
-void require(bool holds) {
-    if (!holds)
-        std::abort();
-}
 
 void checkReports(uint16_t length, const std::vector<uint8_t>& ids) {
     require(ids.empty() == (length == 0));
