@@ -3,6 +3,8 @@
 #include "WindowsBitmap.h"
 
 #include <jpeglib.h>
+// after jpeglib.h, which it needs
+#include <jerror.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -27,10 +29,20 @@ struct JpegJob {
 
 void ignoreMessage(j_common_ptr) {}
 
+// Picture data that ends early (the file, or the segment at a marker) is corrupt data.
+// libjpeg only warns and fills the rest with grey, after working through as large a
+// picture as the header claims.
+void failOnEarlyEnd(j_common_ptr info, int level) {
+    const int code = info->err->msg_code;
+    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER))
+        failJob(info);
+}
+
 bool decodeInto(JpegJob* job, const QByteArray* bytes) {
     job->info.err = jpeg_std_error(&job->errors);
     job->errors.error_exit = failJob;
     job->errors.output_message = ignoreMessage;
+    job->errors.emit_message = failOnEarlyEnd;
     job->info.client_data = job;
     if (setjmp(job->failed))
         return false;

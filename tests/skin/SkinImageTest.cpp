@@ -102,16 +102,44 @@ TEST(SkinImage, ReadsJpegByExtensionInAnyCase) {
     EXPECT_NEAR(decoded.pixelColor(8, 4).red(), 200, 6);
     EXPECT_NEAR(decoded.pixelColor(8, 4).green(), 30, 6);
 
-    // A bitmap under a JPEG name is not a JPEG, and a cut-off JPEG is no picture.
-    QFile::copy(dir.filePath("p.JPEG"), dir.filePath("whole.jpg"));
+    // A bitmap under a JPEG name is not a JPEG.
     TestBitmap{4, 4}.save(dir.filePath("bitmap.jpg"));
     EXPECT_TRUE(loadSkinImage(dir.filePath("bitmap.jpg")).isNull());
-    QFile cut(dir.filePath("whole.jpg"));
-    ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
-    cut.resize(cut.size() / 3);
-    cut.close();
-    const QImage partial = loadSkinImage(dir.filePath("whole.jpg"));
-    EXPECT_TRUE(partial.isNull() || partial.size() == QSize(16, 8));
+}
+
+// Picture data that ends early is no picture: cut inside the headers or inside the data,
+// or a header that claims a picture far larger than its data (which libjpeg would fill
+// with grey after working through all of it).
+TEST(SkinImage, JpegWhoseDataEndsEarlyIsNoPicture) {
+    QTemporaryDir dir;
+    QImage picture(16, 8, QImage::Format_RGB888);
+    picture.fill(QColor(200, 30, 30));
+    ASSERT_TRUE(picture.save(dir.filePath("whole.jpg"), "JPG", 95));
+    QFile whole(dir.filePath("whole.jpg"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const qsizetype scan = bytes.indexOf("\xFF\xDA");
+    const qsizetype frame = bytes.indexOf("\xFF\xC0");
+    ASSERT_GT(scan, 0);
+    ASSERT_GT(frame, 0);
+    QByteArray huge = bytes;
+    huge[frame + 5] = char(2000 >> 8);
+    huge[frame + 6] = char(2000 & 0xFF);
+    huge[frame + 7] = char(16000 >> 8);
+    huge[frame + 8] = char(16000 & 0xFF);
+
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"in the headers", bytes.left(scan / 2)},
+        {"in the data", bytes.left(scan + (bytes.size() - scan) / 2)},
+        {"far short of the header's size", huge},
+    };
+    for (const auto& [name, data] : cases) {
+        QFile file(dir.filePath("cut.jpg"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(data);
+        file.close();
+        EXPECT_TRUE(loadSkinImage(file.fileName()).isNull()) << name;
+    }
 }
 
 // Header fields that claim more than the file holds, or sizes no skin needs.
