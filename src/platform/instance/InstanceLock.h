@@ -1,8 +1,10 @@
 #pragma once
 
-#include "posix/UniqueFd.h"
+#include "storage/FileLock.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace kovrant::platform {
 
@@ -17,13 +19,12 @@ public:
     // or when the lock cannot be taken at all: problem() then says why, since that is not
     // a running instance.
     bool acquire();
-    bool held() const { return held_; }
+    bool held() const { return lock_ && lock_->held(); }
     const QString& problem() const { return problem_; }
 
 private:
     QString path_;
-    UniqueFd fd_;
-    bool held_ = false;
+    std::optional<storage::FileLock> lock_;
     QString problem_;
 };
 

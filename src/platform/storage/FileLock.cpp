@@ -26,17 +26,20 @@ FileLock::FileLock(const QString& path, std::chrono::milliseconds patience) {
     platform::UniqueFd fd(
         ::open(encodePath(path).constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600));
     if (!fd) {
-        problem_ = QStringLiteral("cannot open '%1': %2").arg(path, qt_error_string(errno));
+        error_ = errno;
+        problem_ = QStringLiteral("cannot open '%1': %2").arg(path, qt_error_string(error_));
         return;
     }
     // flock cannot wait with a deadline; a short poll is cheap for locks held a moment.
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK && errno != EINTR) {
-            problem_ = QStringLiteral("cannot lock '%1': %2").arg(path, qt_error_string(errno));
+            error_ = errno;
+            problem_ = QStringLiteral("cannot lock '%1': %2").arg(path, qt_error_string(error_));
             return;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
+            heldElsewhere_ = true;
             problem_ = QStringLiteral("'%1' stays locked by another process").arg(path);
             return;
         }

@@ -17,12 +17,17 @@ public:
     FileLock(const QString& path, std::chrono::milliseconds patience);
 
     bool held() const { return bool(fd_); }
-    // Why the lock is not held.
+    // Not held only because another holder kept it past the patience.
+    bool heldElsewhere() const { return heldElsewhere_; }
+    // Why the lock is not held, and the system's error number for it (0 when none).
     const QString& problem() const { return problem_; }
+    int error() const { return error_; }
 
 private:
     platform::UniqueFd fd_;
     QString problem_;
+    bool heldElsewhere_ = false;
+    int error_ = 0;
 };
 
 } // namespace kovrant::storage
