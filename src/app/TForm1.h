@@ -6,6 +6,7 @@
 
 #include <QIcon>
 #include <QRect>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -82,6 +83,9 @@ public:
     bool BuildMainWindow();
     void RefreshDeviceInfo();
     void RebuildPageArea();
+    // Builds the device's pages unless they are built already: a device's pages are
+    // built when it is first shown, not at start-up. False when they cannot be built.
+    bool BuildDevicePages(int index);
     void ShowDevicePage(int index);
     void OnMainSkinClick(const QString& element);
     void SetUpdateCount(int count);
@@ -208,6 +212,7 @@ private:
     std::vector<storage::StoredFileProblem> fileProblems_;
     bool showingFileProblems_ = false;
     QRect pagePos_;
+    QSet<TClassDevice*> pagesBuilt_;
     QMenu* deviceMenu_ = nullptr;
     QMenu* profileMenu_ = nullptr;
     QMenu* languageMenu_ = nullptr;

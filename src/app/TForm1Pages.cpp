@@ -73,11 +73,7 @@ bool TForm1::BuildMainWindow() {
 
     if (!buildLightSyncPage())
         return false;
-    for (int i = 0; i < devices_->deviceCount(); ++i) {
-        QCoreApplication::processEvents();
-        if (!devices_->device(i)->BuildPages(skinFolder_, this, pagePos_.x(), pagePos_.y()))
-            return false;
-    }
+    // Device pages are built when their device is first shown (BuildDevicePages).
 
     mainSkin_->SetEnabled(QStringLiteral("Language"), language_->offeredCount() > 1);
     mainSkin_->MakeToggle(TabSlots, 0);
@@ -175,10 +171,26 @@ int TForm1::ownPageCount(TClassDevice& device) {
     return int(device.GetPageTable().size());
 }
 
+bool TForm1::BuildDevicePages(int index) {
+    TClassDevice* device = devices_ ? devices_->device(index) : nullptr;
+    if (!mainSkin_ || !device)
+        return false;
+    if (pagesBuilt_.contains(device))
+        return true;
+    if (!device->BuildPages(skinFolder_, this, pagePos_.x(), pagePos_.y())) {
+        qCWarning(shellLog) << "the pages of device" << index << "could not be built";
+        return false;
+    }
+    pagesBuilt_.insert(device);
+    device->SetPageFont(language_->fontFamily(), 0);
+    return true;
+}
+
 void TForm1::RebuildPageArea() {
     TClassDevice* current = devices_ ? devices_->currentDevice() : nullptr;
     if (!mainSkin_ || !current || showingEmptyState())
         return;
+    BuildDevicePages(devices_->CurrentDevice);
     const int own = ownPageCount(*current);
     pageCount_ = std::min(MaxTabs, own + (current->HasLightSyncPage() ? 1 : 0));
     const int group = current->GetMacroGroup();
@@ -229,6 +241,7 @@ void TForm1::ShowDevicePage(int index) {
     TClassDevice* current = devices_ ? devices_->currentDevice() : nullptr;
     if (!mainSkin_ || !current || showingEmptyState())
         return;
+    BuildDevicePages(devices_->CurrentDevice);
     const int last = shownPage();
     if (index == -1)
         index = last;
@@ -241,6 +254,9 @@ void TForm1::ShowDevicePage(int index) {
         mainSkin_->Refresh();
         return;
     }
+    for (TClassDevice* other : pagesBuilt_)
+        if (other != current)
+            other->HidePages();
     current->ShowPage(index);
     if (firstTabSlot_ + index < MaxTabs)
         mainSkin_->SetChecked(TabSlots[firstTabSlot_ + index], true);

@@ -6,6 +6,7 @@
 #include "storage/WholeFile.h"
 
 #include <QFile>
+#include <QHashFunctions>
 
 #include <algorithm>
 #include <cstring>
@@ -47,10 +48,11 @@ ProfileStore::ProfileStore(const ProfileFormat& format, QString configFolder,
     : format_(format)
     , folder_(std::move(configFolder))
     , defaults_(std::move(defaults))
-    , records_(format.recordSize * ProfileCount, 0)
-    , saved_(records_) {
+    , records_(format.recordSize * ProfileCount, 0) {
     if (!folder_.endsWith(QLatin1Char('/')))
         folder_ += QLatin1Char('/');
+    for (int p = 0; p < ProfileCount; ++p)
+        markSaved(p);
 }
 
 std::span<uint8_t> ProfileStore::record(int profile) {
@@ -123,10 +125,16 @@ bool ProfileStore::save(int profile) {
     });
 }
 
+ProfileStore::Digest ProfileStore::contentDigest(int profile) const {
+    // The checksum, stamped only on save, does not count. Two seeds make the digest 128
+    // bits wide, so an edit that hashes like the saved record is out of reach.
+    const std::span<const uint8_t> content = record(profile).first(format_.recordSize - 2);
+    return {qHashBits(content.data(), content.size(), 0),
+            qHashBits(content.data(), content.size(), 0x9E3779B9)};
+}
+
 void ProfileStore::markSaved(int profile) {
-    const auto at = qsizetype(size_t(profile) * format_.recordSize);
-    std::copy(records_.begin() + at, records_.begin() + at + qsizetype(format_.recordSize),
-              saved_.begin() + at);
+    savedDigests_[size_t(profile)] = contentDigest(profile);
 }
 
 bool ProfileStore::hasUnsavedChanges(int profile) const {
@@ -134,12 +142,9 @@ bool ProfileStore::hasUnsavedChanges(int profile) const {
         return false;
     if (profile < 0 && activeProfileUnsaved_)
         return true;
-    const size_t content = format_.recordSize - sizeof(uint16_t);
-    for (int p = profile < 0 ? 0 : profile; p < (profile < 0 ? ProfileCount : profile + 1); ++p) {
-        const size_t at = size_t(p) * format_.recordSize;
-        if (std::memcmp(records_.data() + at, saved_.data() + at, content) != 0)
+    for (int p = profile < 0 ? 0 : profile; p < (profile < 0 ? ProfileCount : profile + 1); ++p)
+        if (contentDigest(p) != savedDigests_[size_t(p)])
             return true;
-    }
     return false;
 }
 

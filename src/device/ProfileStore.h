@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -81,13 +82,17 @@ private:
     template <typename Fn>
     bool forProfiles(int profile, Fn&& fn);
 
+    using Digest = std::array<size_t, 2>;
+    Digest contentDigest(int profile) const;
     void markSaved(int profile);
 
     const ProfileFormat& format_;
     QString folder_;
     DefaultBuilder defaults_;
     std::vector<uint8_t> records_;
-    std::vector<uint8_t> saved_; // the records as last loaded or saved
+    // A digest of each record as last loaded or saved, not a copy: a keyboard's five
+    // records weigh 1.5 MB.
+    std::array<Digest, ProfileCount> savedDigests_{};
     bool activeProfileUnsaved_ = false;
 };
 

@@ -273,6 +273,12 @@ void TClassDevice::ShowPage(int index) {
     OnPageShown(mapped);
 }
 
+void TClassDevice::HidePages() {
+    for (const auto& page : Pages)
+        if (page)
+            page->hide();
+}
+
 void TClassDevice::FreePages() {
     for (auto& page : Pages)
         page.reset();

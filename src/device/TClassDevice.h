@@ -153,6 +153,9 @@ public:
     int SelectProfile(int index);
     void ShowPage(int index);
     void FreePages();
+    // Takes the device's pages off the screen (another device is shown), so they hold no
+    // pictures while they wait.
+    void HidePages();
     void ClearPagePointerState();
     void ClearLinkedPrograms();
     int PageTabTextIndex(int page);

@@ -2,7 +2,7 @@
 
 #include "ColorRef.h"
 #include "SkinDefinition.h"
-#include "SkinImage.h"
+#include "SkinImageCache.h"
 
 #include <cstring>
 
@@ -29,7 +29,7 @@ void SkinCanvas::loadArrows(const QString& skinsFolder) {
             const QString file =
                 QLatin1String(names[a]) + QLatin1String(disabled ? "_dis.bmp" : ".bmp");
             QImage& image = arrows[size_t(a)][size_t(disabled)];
-            image = loadSkinImage(skinPath(skinsFolder, file));
+            image = SkinImageCache::load(skinPath(skinsFolder, file));
             if (image.isNull()) {
                 arrowKeys[size_t(a)][size_t(disabled)] = 0;
                 continue;
@@ -43,6 +43,24 @@ void SkinCanvas::loadArrows(const QString& skinsFolder) {
             arrowKeys[size_t(a)][size_t(disabled)] = pixelColour(image, sample.x(), sample.y());
         }
     }
+}
+
+void SkinCanvas::takePictures() {
+    const QSize size = sources.maxSize;
+    if (normal.isNull())
+        normal = SkinImageCache::load(sources.normal, size);
+    over = SkinImageCache::load(sources.over, size);
+    down = SkinImageCache::load(sources.down, size);
+    disable = SkinImageCache::load(sources.disable, size);
+    hide = SkinImageCache::load(sources.hide, size);
+    colorMask = SkinImageCache::load(sources.colorMask, size);
+    composite = normal.copy();
+    changed = true;
+}
+
+void SkinCanvas::dropPictures() {
+    for (QImage* image : {&normal, &over, &down, &disable, &hide, &colorMask, &composite})
+        *image = QImage();
 }
 
 void SkinCanvas::copyFrom(const QImage& source, const SkinRect& rect, int leftSlant,

@@ -4,6 +4,8 @@
 
 #include <QFont>
 #include <QImage>
+#include <QSize>
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -13,8 +15,25 @@ namespace kovrant {
 // What a page draws with: its state images, the scroll-arrow images with their key
 // colours, and the off-screen composite every button is drawn into. All images are
 // 24-bit RGB; a missing image is a null QImage.
+//
+// The state images and the composite are held only while the page is on screen: the
+// files they come from are kept, so a page gives its pictures back when it leaves the
+// screen and takes them again when it returns. While they are away every drawing
+// operation does nothing (the composite is null); the buttons keep their state and draw
+// it all again once the pictures are back.
 struct SkinCanvas {
     enum Arrow { ArrowUp, ArrowDown, ArrowLeft, ArrowRight, ArrowCount };
+
+    struct Sources {
+        QString normal;
+        QString over;
+        QString down;
+        QString disable;
+        QString hide;
+        QString colorMask;
+        QSize maxSize;
+    };
+    Sources sources;
 
     QImage normal;
     QImage over;
@@ -31,6 +50,13 @@ struct SkinCanvas {
     bool changed = false;
 
     SkinRect bounds() const { return {0, 0, composite.width(), composite.height()}; }
+    bool holdsPictures() const { return !composite.isNull(); }
+
+    // Takes the state images from their files (shared with other pages) and starts the
+    // composite as a copy of the normal image.
+    void takePictures();
+    // Lets the state images and the composite go.
+    void dropPictures();
 
     // Loads the eight arrow images from the skins folder and samples their key colours.
     void loadArrows(const QString& skinsFolder);

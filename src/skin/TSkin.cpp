@@ -2,7 +2,7 @@
 
 #include "MaskRegion.h"
 #include "SkinDefinition.h"
-#include "SkinImage.h"
+#include "SkinImageCache.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -19,7 +19,10 @@ TSkin::TSkin(QWidget* form)
     connect(&hoverTimer_, &QTimer::timeout, this, &TSkin::hoverTimerTick);
 }
 
-TSkin::~TSkin() = default;
+TSkin::~TSkin() {
+    // The pictures only this page held go back with it.
+    DropPictures();
+}
 
 std::unique_ptr<TSkin> TSkin::CreatePage(const QString& skinsFolder, const QString& definitionName,
                                          QWidget* form, Callback callback, int left, int top,
@@ -28,20 +31,19 @@ std::unique_ptr<TSkin> TSkin::CreatePage(const QString& skinsFolder, const QStri
     if (!definition)
         return nullptr;
     const QSize maxSize(maxWidth, maxHeight);
-    QImage normal = loadSkinImage(definition->normal, maxSize);
+    // The buttons take their places and colours from the normal image; the other
+    // pictures wait until the page is on screen.
+    QImage normal = SkinImageCache::load(definition->normal, maxSize);
     if (normal.isNull())
         return nullptr;
 
     std::unique_ptr<TSkin> page(new TSkin(form));
     SkinCanvas& canvas = page->canvas_;
+    canvas.sources = {
+        definition->normal, definition->over,      definition->down, definition->disable,
+        definition->hide,   definition->colorMask, maxSize};
     canvas.normal = std::move(normal);
-    canvas.over = loadSkinImage(definition->over, maxSize);
-    canvas.down = loadSkinImage(definition->down, maxSize);
-    canvas.disable = loadSkinImage(definition->disable, maxSize);
-    canvas.hide = loadSkinImage(definition->hide, maxSize);
-    canvas.colorMask = loadSkinImage(definition->colorMask, maxSize);
     canvas.loadArrows(skinsFolder);
-    canvas.composite = canvas.normal.copy();
     canvas.font = QApplication::font();
     page->maskPath_ = definition->mask;
     page->callback_ = std::move(callback);
@@ -49,10 +51,46 @@ std::unique_ptr<TSkin> TSkin::CreatePage(const QString& skinsFolder, const QStri
         if (line.w > 0 && line.h > 0)
             page->buttons_.push_back(std::make_unique<TSkinButton>(
                 canvas, line, definition->offsetX, definition->offsetY));
-    page->setGeometry(left, top, canvas.composite.width(), canvas.composite.height());
+    page->setGeometry(left, top, canvas.normal.width(), canvas.normal.height());
     if (form)
         page->show();
+    page->releaseWhenHidden();
     return page;
+}
+
+void TSkin::TakePictures() {
+    if (canvas_.holdsPictures())
+        return;
+    canvas_.takePictures();
+    for (const auto& button : buttons_)
+        button->takePictures();
+    for (const auto& button : buttons_)
+        button->drawWhole();
+    // Pictures a face painted over are this page's own copies now.
+    SkinImageCache::dropUnused();
+}
+
+void TSkin::DropPictures() {
+    if (!canvas_.normal.isNull() || canvas_.holdsPictures()) {
+        canvas_.dropPictures();
+        for (const auto& button : buttons_)
+            button->dropPictures();
+        SkinImageCache::dropUnused();
+    }
+}
+
+void TSkin::releaseWhenHidden() {
+    // Pages hide and show again within one pass of the event loop (a page switch, a
+    // window shown again); only one still hidden afterwards lets its pictures go.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            DropPictures();
+    });
+}
+
+const QImage& TSkin::Composite() {
+    TakePictures();
+    return canvas_.composite;
 }
 
 bool TSkin::ShowShaped(int left, int top, int right, int bottom, bool centre, uint32_t keyColour) {
@@ -315,7 +353,16 @@ void TSkin::BringToFront() {
     raise();
 }
 
+void TSkin::showEvent(QShowEvent*) {
+    TakePictures();
+}
+
+void TSkin::hideEvent(QHideEvent*) {
+    releaseWhenHidden();
+}
+
 void TSkin::paintEvent(QPaintEvent*) {
+    TakePictures();
     QPainter painter(this);
     painter.drawImage(0, 0, canvas_.composite);
     if (selecting_) {

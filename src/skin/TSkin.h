@@ -61,7 +61,14 @@ public:
 
     const std::vector<std::unique_ptr<TSkinButton>>& Buttons() const { return buttons_; }
     TSkinButton* FindButton(const QString& name) const;
-    const QImage& Composite() const { return canvas_.composite; }
+    // The page as drawn (taking the pictures back first when the page is off screen).
+    const QImage& Composite();
+    // A page holds its decoded pictures and composite only while it is on screen: it
+    // takes them when it shows and lets them go once it is hidden (and so when its
+    // window is). Pictures are shared with other pages through SkinImageCache.
+    void TakePictures();
+    void DropPictures();
+    bool HoldsPictures() const { return canvas_.holdsPictures(); }
 
     bool SetCaption(const QString& name, const QString& text);
     // alignment: 0 centred, negative left, positive right. An empty textRect keeps the
@@ -147,6 +154,8 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -159,6 +168,7 @@ protected:
 private:
     explicit TSkin(QWidget* form);
 
+    void releaseWhenHidden();
     void mouseEvent(QMouseEvent* event);
     void handleMouse(MouseInput in, Qt::KeyboardModifiers modifiers, QPoint globalPos);
     bool continueDragOrSelection(const MouseInput& in, Qt::KeyboardModifiers modifiers,

@@ -2,6 +2,7 @@
 
 #include "SkinDefinition.h"
 #include "SkinImage.h"
+#include "SkinImageCache.h"
 
 #include <algorithm>
 
@@ -422,53 +423,86 @@ void TSkinButton::retextPercent() {
 
 bool TSkinButton::setOwnImages(const QString& folder, const QString& normal, const QString& hover,
                                const QString& pressed, const SkinRect& rect) {
-    const QSize size(rect.width(), rect.height());
-    std::array<QImage, 3> images{loadSkinImage(skinPath(folder, normal), size),
-                                 loadSkinImage(skinPath(folder, hover), size),
-                                 loadSkinImage(skinPath(folder, pressed), size)};
-    if (rect.isEmpty() ||
-        std::any_of(images.begin(), images.end(), [](const QImage& i) { return i.isNull(); })) {
+    ownFolder_ = folder;
+    ownFiles_ = {normal, hover, pressed};
+    ownRect_ = rect;
+    // A page off screen takes the pictures when it shows again.
+    if (!canvas_.holdsPictures())
+        return !rect.isEmpty();
+    const bool loaded = loadOwnImages();
+    if (loaded)
+        draw();
+    return loaded;
+}
+
+bool TSkinButton::loadOwnImages() {
+    const QSize size(ownRect_.width(), ownRect_.height());
+    for (size_t i = 0; i < ownImages_.size(); ++i)
+        ownImages_[i] = SkinImageCache::load(skinPath(ownFolder_, ownFiles_[i]), size);
+    if (ownRect_.isEmpty() || std::any_of(ownImages_.begin(), ownImages_.end(),
+                                          [](const QImage& i) { return i.isNull(); })) {
         ownImages_ = {};
         ownRect_ = {};
+        ownFiles_ = {};
         return false;
     }
-    ownImages_ = std::move(images);
-    ownRect_ = rect;
-    draw();
     return true;
 }
 
 bool TSkinButton::setFaces(const QString& folder, const std::array<QString, 4>& files,
                            bool samePlace) {
-    QImage* const targets[4] = {&canvas_.normal, &canvas_.over, &canvas_.down, &canvas_.disable};
-    const SkinRect& r = hit_.rect;
     bool changed = false;
     for (size_t i = 0; i < files.size(); ++i) {
         const QString& file = i == Disabled && files[i].isEmpty() ? files[Face] : files[i];
-        if (file.isEmpty() || file == faceFiles_[i])
+        if (file.isEmpty() || file == faces_[i].file)
             continue;
-        faceFiles_[i] = file;
-        const QImage face = loadSkinImage(skinPath(folder, file));
-        QImage& target = *targets[i];
-        if (face.isNull() || target.isNull())
-            continue;
-        const QPoint from = samePlace ? QPoint(r.left, r.top) : QPoint(0, 0);
-        const SkinRect area = r.clippedTo({0, 0, target.width(), target.height()});
-        for (int y = area.top; y < area.bottom; ++y) {
-            const int sy = y - r.top + from.y();
-            if (sy < 0 || sy >= face.height())
-                continue;
-            for (int x = area.left; x < area.right; ++x) {
-                const int sx = x - r.left + from.x();
-                if (sx >= 0 && sx < face.width())
-                    std::copy_n(face.constScanLine(sy) + 3 * sx, 3, target.scanLine(y) + 3 * x);
-            }
-        }
-        changed = true;
+        faces_[i] = {folder, file, samePlace};
+        changed = paintFace(i) || changed;
     }
     if (changed && visible_)
         draw();
     return changed && visible_;
+}
+
+bool TSkinButton::paintFace(size_t index) {
+    QImage* const targets[4] = {&canvas_.normal, &canvas_.over, &canvas_.down, &canvas_.disable};
+    const FacePicture& source = faces_[index];
+    QImage& target = *targets[index];
+    if (source.file.isEmpty() || target.isNull())
+        return false;
+    const QImage face = loadSkinImage(skinPath(source.folder, source.file));
+    if (face.isNull())
+        return false;
+    const SkinRect& r = hit_.rect;
+    const QPoint from = source.samePlace ? QPoint(r.left, r.top) : QPoint(0, 0);
+    const SkinRect area = r.clippedTo({0, 0, target.width(), target.height()});
+    for (int y = area.top; y < area.bottom; ++y) {
+        const int sy = y - r.top + from.y();
+        if (sy < 0 || sy >= face.height())
+            continue;
+        for (int x = area.left; x < area.right; ++x) {
+            const int sx = x - r.left + from.x();
+            if (sx >= 0 && sx < face.width())
+                std::copy_n(face.constScanLine(sy) + 3 * sx, 3, target.scanLine(y) + 3 * x);
+        }
+    }
+    return true;
+}
+
+void TSkinButton::takePictures() {
+    for (size_t i = 0; i < faces_.size(); ++i)
+        paintFace(i);
+    if (!ownFiles_[0].isEmpty())
+        loadOwnImages();
+}
+
+void TSkinButton::dropPictures() {
+    ownImages_ = {};
+}
+
+void TSkinButton::drawWhole() {
+    hideRedrawPending_ = !visible_;
+    draw();
 }
 
 void TSkinButton::link(TSkinButton* linked, bool linkedAreaHits, bool linkedIgnoresChecked) {

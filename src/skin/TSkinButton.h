@@ -122,6 +122,13 @@ public:
     bool setOwnImages(const QString& folder, const QString& normal, const QString& hover,
                       const QString& pressed, const SkinRect& rect);
     bool setFaces(const QString& folder, const std::array<QString, 4>& files, bool samePlace);
+    // The page's pictures came back: the button paints its faces into the state images
+    // again and takes its own images; drawWhole then draws it, hidden or not, into the
+    // fresh composite.
+    void takePictures();
+    void drawWhole();
+    // The page's pictures went away: the button lets its own images go too.
+    void dropPictures();
     void link(TSkinButton* linked, bool linkedAreaHits, bool linkedIgnoresChecked);
 
 private:
@@ -161,7 +168,16 @@ private:
         bool reversed = false;
     };
 
+    // A face file painted into the state image of its index.
+    struct FacePicture {
+        QString folder;
+        QString file;
+        bool samePlace = false;
+    };
+
     const QImage& stateImage(const StateRect& state) const;
+    bool paintFace(size_t index);
+    bool loadOwnImages();
     StateImage textState() const;
     QFont styledFont(const TextStyle& style) const;
     void drawFace();
@@ -212,6 +228,8 @@ private:
     SliderState slider_;
     PercentState percent_;
     std::array<QImage, 3> ownImages_;
+    QString ownFolder_;
+    std::array<QString, 3> ownFiles_;
     SkinRect ownRect_;
     SkinRect linkedArea_;
     TSkinButton* linked_ = nullptr;
@@ -225,7 +243,7 @@ private:
     bool armed_ = true;
     bool hoverSuppressed_ = false;
     bool captionFits_ = true;
-    std::array<QString, 4> faceFiles_;
+    std::array<FacePicture, 4> faces_;
 };
 
 } // namespace kovrant

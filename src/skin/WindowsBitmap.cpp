@@ -42,11 +42,21 @@ WindowsBitmap::Channel WindowsBitmap::channelOf(uint32_t mask) {
     return {mask, std::countr_zero(mask), std::popcount(mask)};
 }
 
+namespace {
+
+// A page reads its large pictures one after the other. Reading each into the same buffer
+// spares the fresh pages a new buffer costs every time (the bitmap shares the buffer only
+// while it lives; a load while another bitmap lives takes a new one).
+thread_local QByteArray readBuffer;
+
+} // namespace
+
+void WindowsBitmap::releaseReadBuffer() {
+    readBuffer = QByteArray();
+}
+
 std::optional<WindowsBitmap> WindowsBitmap::load(const QString& path) {
-    // Start-up reads many large pictures one after the other. Reading each into the same
-    // buffer spares the fresh pages a new buffer costs every time (the bitmap shares the
-    // buffer only while it lives; a load while another bitmap lives takes a new one).
-    static thread_local QByteArray buffer;
+    QByteArray& buffer = readBuffer;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

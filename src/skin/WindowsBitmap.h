@@ -23,6 +23,8 @@ public:
 
     static std::optional<WindowsBitmap> parse(QByteArray file);
     static std::optional<WindowsBitmap> load(const QString& path);
+    // Lets go of the buffer load reuses, once a batch of pictures is read.
+    static void releaseReadBuffer();
 
     int width() const { return width_; }
     int height() const { return height_; }

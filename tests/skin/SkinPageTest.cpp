@@ -1,4 +1,5 @@
 // Building pages from definition files: button geometry, missing images, folders, outline.
+#include "SkinImageCache.h"
 #include "SkinPageFixture.h"
 #include "TestBitmap.h"
 
@@ -118,6 +119,45 @@ TEST(SkinPage, RefusesPictureNamesThatLeaveTheSkinFolder) {
     QTest::mouseMove(page, QPoint(40, 25));
     EXPECT_TRUE(page->IsHot("Btn"));
     EXPECT_EQ(f.pixel(40, 25), F::NormalColour);
+}
+
+// A page lets its pictures go while off screen and draws the same page when it returns:
+// painted faces, hidden buttons, captions and own images included. Pages naming the same
+// files share one decode.
+TEST(SkinPage, HoldsItsPicturesOnlyOnScreenAndShowsTheSamePageAgain) {
+    F f;
+    f.writeDefinition("page.ini", "a=Btn,10,10,50,20\n"
+                                  "b=Gone,100,10,50,20\n"
+                                  "c=Face,10,100,60,40\n"
+                                  "d=Own,150,100,40,40\n");
+    test::saveSolidBitmap(f.path("face.bmp"), 60, 40, colorRef(1, 2, 3));
+    test::saveSolidBitmap(f.path("own.bmp"), 40, 40, colorRef(4, 5, 6));
+    TSkin* page = f.open("page.ini");
+    ASSERT_TRUE(page);
+    page->SetFaces("Face", f.skins(), "face.bmp", {}, {});
+    page->SetVisible("Gone", false);
+    page->SetCaption("Btn", "Hi");
+    page->SetOwnImages("Own", f.skins(), "own.bmp", "own.bmp", "own.bmp", {150, 100, 190, 140});
+    const QImage before = page->Composite().copy();
+    EXPECT_EQ(f.pixel(30, 120), colorRef(1, 2, 3));
+    EXPECT_EQ(f.pixel(120, 20), F::HideColour);
+    EXPECT_EQ(f.pixel(170, 120), colorRef(4, 5, 6));
+
+    const int decoded = SkinImageCache::count();
+    F other;
+    other.writeDefinition("page.ini", "a=Btn,10,10,50,20\n");
+    auto twin = TSkin::CreatePage(f.skins(), "page.ini", &other.form, {});
+    ASSERT_TRUE(twin);
+    EXPECT_EQ(SkinImageCache::count(), decoded);
+    twin.reset();
+
+    f.form.hide();
+    QTest::qWait(10);
+    EXPECT_FALSE(page->HoldsPictures());
+    f.form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.form));
+    EXPECT_TRUE(page->HoldsPictures());
+    EXPECT_EQ(page->Composite(), before);
 }
 
 TEST(SkinPage, MissingOverImageDrawsNoHover) {

@@ -35,6 +35,8 @@ public:
     // A font of the active language; captions are sized in pixels so that they fit the
     // skin bitmaps whatever the screen's resolution.
     QFont font(int pixelSize) const;
+    // The family fontChanged last announced; empty while none was applied.
+    const QString& fontFamily() const { return fontFamily_; }
 
     // The offered languages in the order of the language menu.
     static std::vector<int> offeredLanguages();

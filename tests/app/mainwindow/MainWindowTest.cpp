@@ -1,6 +1,7 @@
 #include "DeviceManager.h"
 #include "MainWindowFixture.h"
 #include "PlainRv31.h"
+#include "SkinImageCache.h"
 #include "TClassDevice20XB3.h"
 #include "TClassDeviceModel.h"
 #include "TClassDeviceQIR4H2091.h"
@@ -177,6 +178,47 @@ TEST(MainWindowTest, TheVersionLineNamesTheDemoAndTheVirtualDevice) {
     EXPECT_TRUE(f.caption("SW/FW Version").startsWith("DEMO-SW: "));
     EXPECT_TRUE(f.caption("SW/FW Version").endsWith("FW: (Virtual Device)"));
     EXPECT_EQ(f.caption("HW Version"), "FW: (Virtual Device)");
+}
+
+// A device's pages are built when it is first shown, and pages hold their pictures only
+// while on screen: those of a device no longer shown, and all of a hidden window, hold
+// none.
+TEST(MainWindowTest, PagesAreBuiltWhenFirstShownAndHoldPicturesOnlyOnScreen) {
+    MainWindowFixture f({make<TClassDeviceTVR>(), make<TClassDevice20XB3>()});
+    DeviceManager& devices = *f.window().Devices();
+    TClassDevice& mouse = *devices.device(1);
+    ASSERT_EQ(devices.CurrentDevice, 0);
+    EXPECT_FALSE(mouse.Pages[0]);
+
+    const auto holders = [&f] {
+        int holding = 0;
+        for (const TSkin* page : f.window().findChildren<TSkin*>())
+            holding += page->HoldsPictures() ? 1 : 0;
+        return holding;
+    };
+    devices.SelectDevice(1, false, true);
+    ASSERT_TRUE(mouse.Pages[0]);
+    QTest::qWait(20);
+    EXPECT_TRUE(mouse.Pages[0]->HoldsPictures());
+    EXPECT_FALSE(mouse.Pages[1]->HoldsPictures());
+    const QImage shown = mouse.Pages[0]->Composite().copy();
+
+    devices.SelectDevice(0, false, true);
+    QTest::qWait(20);
+    EXPECT_FALSE(mouse.Pages[0]->isVisible());
+    EXPECT_FALSE(mouse.Pages[0]->HoldsPictures());
+
+    f.window().hide();
+    QTest::qWait(20);
+    EXPECT_EQ(holders(), 0);
+    // Only the small scroll arrows every page keeps for its sliders stay decoded.
+    EXPECT_LT(SkinImageCache::bytes(), 64 * 1024);
+
+    f.window().showWindow();
+    devices.SelectDevice(1, false, true);
+    QTest::qWait(20);
+    EXPECT_GT(holders(), 0);
+    EXPECT_EQ(mouse.Pages[0]->Composite(), shown);
 }
 
 // On the light-sync page "Apply" commits and keeps the window; "Ok" commits and closes it.

@@ -1,0 +1,65 @@
+#include "SkinImageCache.h"
+
+#include "SkinImage.h"
+#include "WindowsBitmap.h"
+
+#include <QHash>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace kovrant {
+
+namespace {
+
+struct Key {
+    QString path;
+    QSize maxSize;
+    bool operator==(const Key&) const = default;
+};
+
+size_t qHash(const Key& key, size_t seed = 0) {
+    return qHashMulti(seed, key.path, key.maxSize.width(), key.maxSize.height());
+}
+
+QHash<Key, QImage>& pictures() {
+    static QHash<Key, QImage> held;
+    return held;
+}
+
+} // namespace
+
+QImage SkinImageCache::load(const QString& path, QSize maxSize) {
+    const Key key{path, maxSize};
+    if (const auto found = pictures().constFind(key); found != pictures().cend())
+        return *found;
+    QImage image = loadSkinImage(path, maxSize);
+    // A file that cannot be read is asked again next time: it may have been put back.
+    if (!image.isNull())
+        pictures().insert(key, image);
+    return image;
+}
+
+void SkinImageCache::dropUnused() {
+    pictures().removeIf([](const auto& entry) { return entry.value().isDetached(); });
+    WindowsBitmap::releaseReadBuffer();
+#ifdef __GLIBC__
+    // glibc keeps freed pictures in the heap for later allocations, where small ones
+    // interleaved with them pin it; a tray program should give the memory back.
+    malloc_trim(0);
+#endif
+}
+
+int SkinImageCache::count() {
+    return int(pictures().size());
+}
+
+qint64 SkinImageCache::bytes() {
+    qint64 total = 0;
+    for (const QImage& image : pictures())
+        total += image.sizeInBytes();
+    return total;
+}
+
+} // namespace kovrant
