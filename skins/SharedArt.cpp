@@ -200,8 +200,8 @@ bool writeThemeIcons(const QDir& theme) {
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const QString folder = QStringLiteral("%1x%1/apps").arg(size);
         if (!theme.mkpath(folder) ||
-            !programIcon(size, true).save(theme.filePath(folder + QStringLiteral("/kovrant.png")),
-                                          "PNG"))
+            !programIcon(size, true)
+                 .save(theme.filePath(folder + QStringLiteral("/kovrant.png")), "PNG"))
             return false;
     }
     if (!theme.mkpath(QStringLiteral("scalable/apps")))

@@ -304,8 +304,8 @@ void TForm1::ApplyTrayTexts() {
 // Only offered in the tray's menu: the entry starts the program hidden in the tray, which a
 // desktop without a tray cannot do ("Hide" is ignored there).
 void TForm1::SetStartAtLogin(bool on) {
-    const bool done = on ? LoginStart::turnOn(QCoreApplication::applicationFilePath())
-                         : LoginStart::turnOff();
+    const bool done =
+        on ? LoginStart::turnOn(QCoreApplication::applicationFilePath()) : LoginStart::turnOff();
     loginStartAction_->setChecked(LoginStart::isOn());
     if (!done)
         ShowMessageBox(DialogHost{this, *language_, skinFolder_},
