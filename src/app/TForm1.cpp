@@ -246,6 +246,7 @@ void TForm1::CreateTray() {
             [this] { loginStartAction_->setChecked(LoginStart::isOn()); });
     exitAction_ = trayMenu_->addAction(QString(), this, &TForm1::ExitClick);
     checkUpdateAction_->setEnabled(false);
+    connect(language_.get(), &LanguageManager::languageChanged, this, &TForm1::ApplyTrayTexts);
     connect(tray_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason why) {
                 if (why == QSystemTrayIcon::DoubleClick && configAction_->isEnabled())

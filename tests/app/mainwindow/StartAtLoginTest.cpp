@@ -3,6 +3,7 @@
 #include "LoginStart.h"
 #include "MainWindowFixture.h"
 #include "TClassDevice20XB3.h"
+#include "language/Language.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kovrant {
 namespace {
@@ -95,6 +98,19 @@ TEST(StartAtLoginTest, TheTrayEntryWritesAndRemovesTheAutostartEntry) {
     ASSERT_TRUE(LoginStart::turnOff());
     emit trayMenu(f)->aboutToShow();
     EXPECT_FALSE(entry->isChecked());
+}
+
+// The tray menu speaks the language chosen in the window, as the window does.
+TEST(StartAtLoginTest, TheTrayEntryFollowsTheLanguage) {
+    UserConfigHome home;
+    MainWindowFixture f({rv31()});
+    const QList<QAction*> actions = f.window().findChildren<QAction*>();
+    const auto german = std::find_if(actions.begin(), actions.end(), [](QAction* action) {
+        return action->isCheckable() && action->data() == QVariant(int(German));
+    });
+    ASSERT_NE(german, actions.end());
+    (*german)->trigger();
+    EXPECT_EQ(startAtLogin(f)->text(), "Bei der Anmeldung starten");
 }
 
 // A folder that cannot take the entry leaves the check mark off and says where it failed.
