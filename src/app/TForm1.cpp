@@ -309,10 +309,9 @@ void TForm1::SetStartAtLogin(bool on) {
         on ? LoginStart::turnOn(QCoreApplication::applicationFilePath()) : LoginStart::turnOff();
     loginStartAction_->setChecked(LoginStart::isOn());
     if (!done)
-        ShowMessageBox(DialogHost{this, *language_, skinFolder_},
-                       QStringLiteral("skin_message.ini"),
-                       language_->OwnText(ProgramText::StartAtLoginFailed)
-                           .arg(QDir::toNativeSeparators(LoginStart::entryPath())));
+        ShowMessageBox(
+            DialogHost{this, *language_, skinFolder_}, QStringLiteral("skin_message.ini"),
+            language_->OwnText(ProgramText::StartAtLoginFailed).arg(LoginStart::entryPath()));
 }
 
 void TForm1::FinishStartup() {
