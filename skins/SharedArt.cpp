@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace kovrant::skins {
 
@@ -30,6 +29,16 @@ QImage render(QSize size, const QColor& background, const std::function<void(QPa
     QPainter painter(&image);
     draw(painter);
     return image;
+}
+
+// The program mark, drawn on a kMarkGrid-unit square: a rounded tile with a chevron "V"
+// cut by a bar, the Vyr mark. The tray icons and the desktop's icons are drawn from it.
+constexpr int kMarkGrid = 64;
+const QRectF kMarkTile(2, 2, 60, 60);
+constexpr qreal kMarkCorner = 14;
+
+QPolygonF vyrMark() {
+    return QPolygonF{{12, 16}, {23, 16}, {32, 40}, {41, 16}, {52, 16}, {37, 52}, {27, 52}};
 }
 
 void appendLittleEndian(QByteArray& bytes, quint32 value, int width) {
@@ -129,27 +138,38 @@ QImage programIcon(int size, bool plugged) {
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 64.0, size / 64.0);
+    painter.scale(size / double(kMarkGrid), size / double(kMarkGrid));
     painter.setPen(Qt::NoPen);
     painter.setBrush(theme::kHeader);
-    painter.drawRoundedRect(QRectF(2, 2, 60, 60), 14, 14);
-    // A chevron "V" cut by a bar: the Vyr mark.
-    QPainterPath mark;
-    mark.moveTo(12, 16);
-    mark.lineTo(23, 16);
-    mark.lineTo(32, 40);
-    mark.lineTo(41, 16);
-    mark.lineTo(52, 16);
-    mark.lineTo(37, 52);
-    mark.lineTo(27, 52);
-    mark.closeSubpath();
+    painter.drawRoundedRect(kMarkTile, kMarkCorner, kMarkCorner);
     painter.setBrush(plugged ? theme::kAccent : theme::kGlyphDisabled);
-    painter.drawPath(mark);
+    painter.drawPolygon(vyrMark());
     if (!plugged) {
         painter.setPen(QPen(theme::kDanger, 6, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(QPointF(12, 52), QPointF(52, 12));
     }
     return image;
+}
+
+QByteArray programIconSvg() {
+    QString points;
+    for (const QPointF& point : vyrMark())
+        points += QStringLiteral("%1,%2 ").arg(point.x()).arg(point.y());
+    const QString svg =
+        QStringLiteral(
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
+            "viewBox=\"0 0 %1 %1\">\n"
+            "  <rect x=\"%2\" y=\"%3\" width=\"%4\" height=\"%5\" rx=\"%6\" fill=\"%7\"/>\n"
+            "  <polygon points=\"%8\" fill=\"%9\"/>\n"
+            "</svg>\n")
+            .arg(kMarkGrid)
+            .arg(kMarkTile.x())
+            .arg(kMarkTile.y())
+            .arg(kMarkTile.width())
+            .arg(kMarkTile.height())
+            .arg(kMarkCorner)
+            .arg(theme::kHeader.name(), points.trimmed(), theme::kAccent.name());
+    return svg.toUtf8();
 }
 
 bool writeScrollArt(const QDir& skinsFolder) {
@@ -173,6 +193,22 @@ bool writeScrollArt(const QDir& skinsFolder) {
 bool writeIcons(const QDir& folder) {
     return writeIcon(folder.filePath(QStringLiteral("Icon.ico")), true) &&
            writeIcon(folder.filePath(QStringLiteral("IconUnplug.ico")), false);
+}
+
+bool writeThemeIcons(const QDir& theme) {
+    // The sizes desktops look for in the hicolor theme; the SVG serves every other one.
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString folder = QStringLiteral("%1x%1/apps").arg(size);
+        if (!theme.mkpath(folder) ||
+            !programIcon(size, true)
+                 .save(theme.filePath(folder + QStringLiteral("/kovrant.png")), "PNG"))
+            return false;
+    }
+    if (!theme.mkpath(QStringLiteral("scalable/apps")))
+        return false;
+    QFile svg(theme.filePath(QStringLiteral("scalable/apps/kovrant.svg")));
+    const QByteArray text = programIconSvg();
+    return svg.open(QIODevice::WriteOnly) && svg.write(text) == text.size() && svg.flush();
 }
 
 } // namespace kovrant::skins

@@ -16,10 +16,15 @@ QImage scrollBar();
 
 // The program mark, grey and struck through when no device is listed.
 QImage programIcon(int size, bool plugged);
+// The same mark as an SVG document, for the desktop's scalable icon.
+QByteArray programIconSvg();
 
 // The eight arrow images and "ScrollBar.bmp" in the skins folder.
 bool writeScrollArt(const QDir& skinsFolder);
 // "Icon.ico" and "IconUnplug.ico", several sizes each.
 bool writeIcons(const QDir& folder);
+// The desktop's icon "kovrant" in a hicolor theme folder: "<N>x<N>/apps/kovrant.png" and
+// "scalable/apps/kovrant.svg".
+bool writeThemeIcons(const QDir& theme);
 
 } // namespace kovrant::skins

@@ -1,4 +1,5 @@
-// Draws every skin page, the scroll art and the program icons.
+// Draws every skin page, the scroll art and the program icons (the tray's, and the
+// desktop's in a hicolor theme folder beside them).
 //
 // kovrant_skingen <skins folder> <icon folder> <English language table>
 
@@ -45,7 +46,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (!writeScrollArt(skins) || !writeIcons(icons)) {
+    if (!writeScrollArt(skins) || !writeIcons(icons) ||
+        !writeThemeIcons(QDir(icons.filePath(QStringLiteral("hicolor"))))) {
         std::fprintf(stderr, "cannot write the scroll art or the icons\n");
         return 1;
     }

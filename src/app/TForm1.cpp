@@ -8,6 +8,7 @@
 #include "DeviceTexts.h"
 #include "EmptyStatePage.h"
 #include "FirmwareUpdateHook.h"
+#include "LoginStart.h"
 #include "MacroStore.h"
 #include "ShellAssignmentDialogs.h"
 #include "ShellLog.h"
@@ -86,6 +87,7 @@ TForm1::TForm1(const StartupOptions& options, std::unique_ptr<platform::HidContr
 
     skinFolder_ = DataFolders::skinFolder();
     configFolder_ = DataFolders::configFolder();
+    qCInfo(shellLog) << "data folder" << DataFolders::dataFolder();
     language_ =
         std::make_unique<LanguageManager>(configFolder_ + QStringLiteral("Config_Main.ini"));
     language_->setLanguageFonts(chooseLanguageFonts(language_->tables()));
@@ -232,10 +234,19 @@ void TForm1::CreateTray() {
     tray_ = new QSystemTrayIcon(this);
     tray_->setToolTip(QLatin1String(ApplicationTitle));
     trayMenu_ = new QMenu(this);
+    trayMenu_->setObjectName(QStringLiteral("TrayMenu"));
     configAction_ = trayMenu_->addAction(QString(), this, &TForm1::ConfigClick);
     checkUpdateAction_ = trayMenu_->addAction(QString());
+    loginStartAction_ = trayMenu_->addAction(QString());
+    loginStartAction_->setObjectName(QStringLiteral("StartAtLogin"));
+    loginStartAction_->setCheckable(true);
+    connect(loginStartAction_, &QAction::triggered, this, &TForm1::SetStartAtLogin);
+    // The entry can be removed by other tools while the program runs.
+    connect(trayMenu_, &QMenu::aboutToShow, this,
+            [this] { loginStartAction_->setChecked(LoginStart::isOn()); });
     exitAction_ = trayMenu_->addAction(QString(), this, &TForm1::ExitClick);
     checkUpdateAction_->setEnabled(false);
+    connect(language_.get(), &LanguageManager::languageChanged, this, &TForm1::ApplyTrayTexts);
     connect(tray_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason why) {
                 if (why == QSystemTrayIcon::DoubleClick && configAction_->isEnabled())
@@ -287,7 +298,20 @@ void TForm1::createPageHost() {
 void TForm1::ApplyTrayTexts() {
     configAction_->setText(language_->Text(RowConfig));
     checkUpdateAction_->setText(language_->Text(RowCheckUpdate));
+    loginStartAction_->setText(language_->OwnText(ProgramText::StartAtLogin));
     exitAction_->setText(language_->Text(RowExit));
+}
+
+// Only offered in the tray's menu: the entry starts the program hidden in the tray, which a
+// desktop without a tray cannot do ("Hide" is ignored there).
+void TForm1::SetStartAtLogin(bool on) {
+    const bool done =
+        on ? LoginStart::turnOn(QCoreApplication::applicationFilePath()) : LoginStart::turnOff();
+    loginStartAction_->setChecked(LoginStart::isOn());
+    if (!done)
+        ShowMessageBox(
+            DialogHost{this, *language_, skinFolder_}, QStringLiteral("skin_message.ini"),
+            language_->OwnText(ProgramText::StartAtLoginFailed).arg(LoginStart::entryPath()));
 }
 
 void TForm1::FinishStartup() {

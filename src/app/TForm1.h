@@ -73,6 +73,9 @@ public:
 
     void ExitClick();
     void ConfigClick();
+    // The tray menu's "Start at login": writes or removes the autostart entry, and says so
+    // when that fails.
+    void SetStartAtLogin(bool on);
     // Message 1136 from the program's own shell hook: wParam = device index x 256 +
     // profile; lParam must name this instance.
     void SwitchProfileMessage(uint32_t wParam, uint32_t lParam);
@@ -196,6 +199,7 @@ private:
     QMenu* trayMenu_ = nullptr;
     QAction* configAction_ = nullptr;
     QAction* checkUpdateAction_ = nullptr;
+    QAction* loginStartAction_ = nullptr;
     QAction* exitAction_ = nullptr;
     std::unique_ptr<TSkin> mainSkin_;
     std::unique_ptr<LightSyncPage> lightSyncPage_;

@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ApplyShellStyle(app);
     QApplication::setApplicationName(QStringLiteral("kovrant"));
+    // Wayland desktops find the program's icon and name through its desktop entry.
+    QApplication::setDesktopFileName(QStringLiteral("org.kovrant.Kovrant"));
     // The program lives in the tray: closing its window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     const StartupOptions options = StartupOptions::parse(app.arguments().mid(1));

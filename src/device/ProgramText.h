@@ -27,6 +27,8 @@ enum class ProgramText {
     UserGuideMissing,
     StoredFileSetAside, // %1: the file's name; what the kept copy adds to it follows
     StoredFileLeft,     // %1: the file's name
+    StartAtLogin,
+    StartAtLoginFailed, // %1: the autostart entry's file
     Count
 };
 
@@ -47,6 +49,8 @@ inline constexpr std::array<std::string_view, std::size_t(ProgramText::Count)> k
     "user-guide-missing",
     "stored-file-set-aside",
     "stored-file-left",
+    "start-at-login",
+    "start-at-login-failed",
 };
 
 } // namespace kovrant
