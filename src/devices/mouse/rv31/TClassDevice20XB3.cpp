@@ -459,21 +459,15 @@ void TClassDevice20XB3::ApplyLightSync(const LightSyncRecord* record, bool commi
 
 // ---- DPI levels ----
 
-int TClassDevice20XB3::LevelDpi(int level) const {
-    auto* self = const_cast<TClassDevice20XB3*>(this);
-    return rv31::dpiFromCode(self->ShownRecord().settings().level(level).code(), DpiTableInUse());
+int TClassDevice20XB3::LevelDpi(const ProfileRecord& record, int level,
+                                const rv31::DpiTable* received) {
+    return rv31::dpiFromCode(record.settings().level(level).code(),
+                             received ? *received : rv31::BuiltInDpiTable);
 }
 
-void TClassDevice20XB3::SetLevelDpi(int level, int dpi) {
-    ShownRecord().settings().level(level).setCode(rv31::codeFromDpi(dpi, ReceivedDpiTable()));
-}
-
-bool TClassDevice20XB3::StoreTypedDpi(int level, const QString& text) {
-    return StoreTypedDpi(ShownRecord(), level, text, ReceivedDpiTable());
-}
-
-int TClassDevice20XB3::RefreshedExactDpi(int level) {
-    return RefreshedExactDpi(ShownRecord(), level, ReceivedDpiTable());
+void TClassDevice20XB3::SetLevelDpi(ProfileRecord record, int level, int dpi,
+                                    const rv31::DpiTable* received) {
+    record.settings().level(level).setCode(rv31::codeFromDpi(dpi, received));
 }
 
 bool TClassDevice20XB3::StoreTypedDpi(ProfileRecord record, int level, const QString& text,
@@ -497,8 +491,12 @@ int TClassDevice20XB3::RefreshedExactDpi(const ProfileRecord& record, int level,
     const uint8_t code = record.settings().level(level).code();
     const int exact = record.exactDpi(level);
     if (exact < rv31::MinDpi || exact > rv31::MaxDpi || rv31::codeFromDpi(exact, received) != code)
-        return rv31::dpiFromCode(code, received ? *received : rv31::BuiltInDpiTable);
+        return LevelDpi(record, level, received);
     return exact;
+}
+
+uint8_t TClassDevice20XB3::ShownReportRate(uint8_t code) {
+    return isReportRate(code) ? code : uint8_t(rv31::Rate1000Hz);
 }
 
 } // namespace kovrant
