@@ -131,9 +131,9 @@ private:
     void applyPointerSettings(int profile);
     bool readProfilePages(int profile);
     bool takeDevicePages(int profile);
-    // Why the writer's last write failed: what it sent, never acknowledged, or why it did
-    // not send it.
-    QString unacknowledged(const QString& what) const;
+    // Fails the write with why the writer's last write failed: what it sent, never
+    // acknowledged, or why it did not send it.
+    bool writerStopped(const QString& what);
     void refreshAll();
 
     rv31::DpiTable receivedTable_{};
