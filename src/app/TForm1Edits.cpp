@@ -60,14 +60,16 @@ bool TForm1::confirmUnappliedChanges(const TClassDevice* only) {
 
 void TForm1::applyAll() {
     commitLightSync();
-    for (int i = 0; i < devices_->deviceCount(); ++i)
+    for (int i = 0; i < devices_->deviceCount(); ++i) {
+        devices_->device(i)->BeginOperation();
         devices_->device(i)->Apply(true);
+    }
     devices_->SendTicks(-1);
     showApplyStatus();
 }
 
 // A device that did not take all of its data, or profiles that could not be saved, make
-// Apply fail; a virtual device has nothing to take but its files.
+// Apply fail; a device that is not there has nothing to take but its files.
 void TForm1::showApplyStatus() {
     TClassDevice* current = devices_->currentDevice();
     if (!mainSkin_ || !current || !devices_->AnyDeviceListed(true))
@@ -75,8 +77,9 @@ void TForm1::showApplyStatus() {
     QStringList failed;
     for (int i = 0; i < devices_->deviceCount(); ++i) {
         TClassDevice& device = *devices_->device(i);
-        const bool notTaken = device.IsPresent() && !device.LastWriteComplete();
-        if (device.IsListed(true) && (notTaken || device.HasUnappliedChanges()))
+        const DeviceOutcome outcome = device.LastOutcome();
+        if (device.IsListed(true) && outcome != DeviceOutcome::Done &&
+            outcome != DeviceOutcome::NoDevice)
             failed << modelName(device);
     }
     const QString text =

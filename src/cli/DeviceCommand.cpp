@@ -10,7 +10,6 @@
 #include "SubCommand.h"
 #include "TClassDeviceModel.h"
 #include "TransferWait.h"
-#include "TransferWatch.h"
 #include "hid/HidController.h"
 #include "instance/InstanceLock.h"
 #include "instance/RuntimeFolder.h"
@@ -93,10 +92,9 @@ bool sameFile(const QString& a, const QString& b) {
 // one created) with its input reports routed to it, and the interface it attaches to.
 class DeviceRun {
 public:
-    DeviceRun(platform::HidController& controller, std::shared_ptr<TransferFailures> failures,
-              const UsbIdentity& identity, QTextStream& out, QTextStream& err)
+    DeviceRun(platform::HidController& controller, const UsbIdentity& identity, QTextStream& out,
+              QTextStream& err)
         : controller_(controller)
-        , failures_(std::move(failures))
         , identity_(identity)
         , model_(QString::fromLatin1(identity.model))
         , out_(out)
@@ -142,11 +140,11 @@ private:
     platform::HidDevice* findInterface(QString& problem);
     // Attaches as the program does when the device is plugged in, which reads it.
     bool attach();
-    // Why the last operation did not fully reach the device; empty when it did.
-    QString transferProblem() const;
+    // Why the operation begun last failed, as the device object says it; empty when it
+    // went through.
+    QString operationProblem() const;
     // Pointer values the session refused do not fail a command; the user hears of them.
     void warnAboutPointerSettings();
-    void beginOperation();
 
     int info(bool json);
     int read();
@@ -160,7 +158,6 @@ private:
     QString profileLabel(int profile);
 
     platform::HidController& controller_;
-    std::shared_ptr<TransferFailures> failures_;
     const UsbIdentity& identity_;
     const QString model_;
     QTextStream& out_;
@@ -170,7 +167,6 @@ private:
     HeadlessDeviceHost host_;
     std::unique_ptr<TClassDevice> object_;
     TClassDeviceModel* device_ = nullptr;
-    int failuresBefore_ = 0;
     std::vector<QMetaObject::Connection> connections_;
 };
 
@@ -335,7 +331,7 @@ bool DeviceRun::attach() {
     object_->LoadProfiles();
     if (!checkLoadedFiles())
         return false;
-    beginOperation();
+    object_->BeginOperation();
     if (object_->CheckConnection() != 1) {
         if (!hid->isPluggedIn())
             return refuse(QStringLiteral("the %1 was unplugged; nothing was done").arg(model_));
@@ -343,7 +339,7 @@ bool DeviceRun::attach() {
     }
     // The attach reads the device and may write back what it holds wrongly; only a
     // problem before that write left the device as it was.
-    if (const QString problemText = transferProblem(); !problemText.isEmpty())
+    if (const QString problemText = operationProblem(); !problemText.isEmpty())
         return refuse(QStringLiteral("%1; %2the files are as they were")
                           .arg(problemText, object_->LastWriteComplete()
                                                 ? QStringLiteral("nothing was done, ")
@@ -351,32 +347,16 @@ bool DeviceRun::attach() {
     return true;
 }
 
-void DeviceRun::beginOperation() {
-    failuresBefore_ = failures_->count;
-    // Not a reply code: a command that goes out and stays unanswered leaves -1 here.
-    object_->LastReplyCode = -2;
-}
-
-QString DeviceRun::transferProblem() const {
-    if (!object_->IsPresent())
+QString DeviceRun::operationProblem() const {
+    switch (object_->LastOutcome()) {
+    case DeviceOutcome::Done:
+        return {};
+    case DeviceOutcome::NoDevice:
+        // Only an unplug takes the device away in the middle of a command.
         return QStringLiteral("the %1 was unplugged").arg(model_);
-    if (object_->LastReplyCode == -1)
-        return QStringLiteral("the %1 did not answer").arg(model_);
-    const int failed = failures_->count - failuresBefore_;
-    if (failed > 0)
-        return QStringLiteral("%1 transfer%2 to the %3 failed")
-            .arg(failed)
-            .arg(failed == 1 ? "" : "s")
-            .arg(model_);
-    if (const QString problem = object_->LastReadProblem(); !problem.isEmpty())
-        return problem;
-    if (const QString problem = object_->LastWriteProblem(); !problem.isEmpty())
-        return problem;
-    // Profiles that differ from their files after an apply or a reset were not saved.
-    if (object_->HasUnappliedChanges())
-        return QStringLiteral("the %1's profiles could not be saved in %2")
-            .arg(model_, QDir(host_.configFolder()).absolutePath());
-    return {};
+    default:
+        return object_->LastProblem();
+    }
 }
 
 void DeviceRun::warnAboutPointerSettings() {
@@ -520,9 +500,9 @@ int DeviceRun::apply(const DeviceCommandOptions& options) {
             return error(QStringLiteral("'%1' could not be imported").arg(options.from));
         macros = mergeImportedMacros(*object_, target, *host_.macroStore());
     }
-    beginOperation();
+    object_->BeginOperation();
     object_->Apply(options.activate);
-    if (const QString problem = transferProblem(); !problem.isEmpty())
+    if (const QString problem = operationProblem(); !problem.isEmpty())
         return error(QStringLiteral("%1; profile %2 was not applied, the files are as they were")
                          .arg(problem)
                          .arg(target + 1));
@@ -564,11 +544,9 @@ int DeviceRun::importProfile(int profile, const QString& file) {
     if (!object_->TransferProfileFile(true, profile, file))
         return error(QStringLiteral("'%1' could not be imported").arg(file));
     const int macros = mergeImportedMacros(*object_, profile, *host_.macroStore());
+    object_->BeginOperation();
     object_->SaveProfiles();
-    // Saving reports nothing of its own; the file on disk tells.
-    const std::optional<QByteArray> saved = storedRecord(store().profilePath(profile));
-    const std::span<const uint8_t> held = store().record(profile);
-    if (!saved || !std::equal(held.begin(), held.end(), asSpan(*saved).begin()))
+    if (object_->LastOutcome() != DeviceOutcome::Done)
         return error(QStringLiteral("cannot write %1").arg(store().profilePath(profile)));
     out_ << "imported " << file << " into " << profileLabel(profile);
     if (macros)
@@ -582,9 +560,9 @@ int DeviceRun::reset(int profile) {
     if (!attach())
         return Failed;
     object_->ShownProfile = profile;
-    beginOperation();
+    object_->BeginOperation();
     object_->ResetToDefaults();
-    if (const QString problem = transferProblem(); !problem.isEmpty())
+    if (const QString problem = operationProblem(); !problem.isEmpty())
         return error(QStringLiteral("%1; profile %2 was not reset, the files are as they were")
                          .arg(problem)
                          .arg(profile + 1));
@@ -600,8 +578,7 @@ bool isDeviceModel(const QString& word) {
     return deviceIdentity(word) != nullptr;
 }
 
-int runDeviceCommand(platform::HidController& controller,
-                     const std::shared_ptr<TransferFailures>& failures, const QString& model,
+int runDeviceCommand(platform::HidController& controller, const QString& model,
                      const QStringList& words, const DeviceCommandOptions& options,
                      QTextStream& out, QTextStream& err) {
     const UsbIdentity* identity = deviceIdentity(model);
@@ -618,7 +595,7 @@ int runDeviceCommand(platform::HidController& controller,
     if (applyOptions && command->kind != Kind::Apply)
         return fail(err, UsageError,
                     QStringLiteral("--profile, --activate and --from apply to 'apply' only"));
-    DeviceRun run(controller, failures, *identity, out, err);
+    DeviceRun run(controller, *identity, out, err);
     return run.run(command->kind, words, options);
 }
 

@@ -4,15 +4,11 @@
 #include <QStringList>
 #include <QTextStream>
 
-#include <memory>
-
 namespace kovrant::platform {
 class HidController;
 }
 
 namespace kovrant::cli {
-
-struct TransferFailures;
 
 struct DeviceCommandOptions {
     bool json = false;
@@ -27,8 +23,7 @@ bool isDeviceModel(const QString& word);
 // The device commands of one model: "info", "read", "apply", "export N FILE",
 // "import N FILE" and "reset N"; words are those after the model's name. Profiles are
 // numbered 1 to 5 on the command line. Answers the exit code: 0 done, 1 failed, 2 usage.
-int runDeviceCommand(platform::HidController& controller,
-                     const std::shared_ptr<TransferFailures>& failures, const QString& model,
+int runDeviceCommand(platform::HidController& controller, const QString& model,
                      const QStringList& words, const DeviceCommandOptions& options,
                      QTextStream& out, QTextStream& err);
 

@@ -5,7 +5,6 @@
 #include "MonitorCommand.h"
 #include "SimControl.h"
 #include "SubCommand.h"
-#include "TransferWatch.h"
 #include "hid/HidBackendFactory.h"
 #include "hid/HidController.h"
 #include "storage/FilePath.h"
@@ -169,9 +168,7 @@ int main(int argc, char** argv) {
         if (!simControl)
             return fail(err, error);
     }
-    auto failures = std::make_shared<cli::TransferFailures>();
-    platform::HidController controller(
-        std::make_unique<cli::WatchedHidBackend>(std::move(backend), failures));
+    platform::HidController controller(std::move(backend));
     int result = 0;
     if (command == QLatin1String("devices")) {
         result = cli::runDevices(controller, parser.isSet(json), out, err);
@@ -185,8 +182,7 @@ int main(int argc, char** argv) {
             return fail(err, QStringLiteral("--profile needs a profile number"));
         if (parser.isSet(from) && options.from.isEmpty())
             return fail(err, QStringLiteral("--from needs a file"));
-        result = cli::runDeviceCommand(controller, failures, command, positional.mid(1), options,
-                                       out, err);
+        result = cli::runDeviceCommand(controller, command, positional.mid(1), options, out, err);
     } else {
         result = cli::runMonitor(controller, monitorSeconds, out);
     }

@@ -49,31 +49,42 @@ bool TClassDevice::TransferStillValid() const {
     return AttachCount == TransferAttachCount;
 }
 
-bool TClassDevice::TransferFailed(const QString& why) {
+bool TClassDevice::TransferFailed(DeviceOutcome outcome, const QString& why) {
+    transferOutcome_ = outcome;
     transferProblem_ = why;
     return false;
 }
 
 // Why a transfer could not start or went on no longer, once the guards said no.
-QString TClassDevice::WhyNoTransfer() const {
+bool TClassDevice::NoTransfer() {
     if (!Hid || !IsPresent())
-        return QStringLiteral("the device is gone");
+        return TransferFailed(DeviceOutcome::NoDevice, QStringLiteral("the device is gone"));
     if (!TransferStillValid())
-        return QStringLiteral("the device was attached again meanwhile");
+        return TransferFailed(DeviceOutcome::NoDevice,
+                              QStringLiteral("the device was attached again meanwhile"));
     if (FirmwareSupported != 1)
-        return QStringLiteral("its firmware is not supported");
-    return QStringLiteral("a firmware update holds the device");
+        return TransferFailed(DeviceOutcome::FirmwareUnsupported,
+                              outcomeText(DeviceOutcome::FirmwareUnsupported));
+    return TransferFailed(DeviceOutcome::UpdateHolds, outcomeText(DeviceOutcome::UpdateHolds));
+}
+
+// The node refused the transfer, or answered it short.
+bool TClassDevice::NodeFailed() {
+    return TransferFailed(Hid->lastAnswerShort() ? DeviceOutcome::ShortTransfer
+                                                 : DeviceOutcome::TransferFailed,
+                          Hid->lastError());
 }
 
 bool TClassDevice::SendCommand(uint8_t command, uint16_t parameter, const uint8_t* payload,
                                uint8_t payloadLength) {
     TransferScope scope(*this, true);
     if (payloadLength > MaxPayloadLength)
-        return TransferFailed(QStringLiteral("command %1 carries more than %2 bytes")
+        return TransferFailed(DeviceOutcome::TransferFailed,
+                              QStringLiteral("command %1 carries more than %2 bytes")
                                   .arg(command)
                                   .arg(MaxPayloadLength));
     if (!CanTransfer())
-        return TransferFailed(WhyNoTransfer());
+        return NoTransfer();
     std::array<uint8_t, OutputBufferBytes> report{};
     report[0] = OutputReportId();
     report[1] = command;
@@ -87,22 +98,24 @@ bool TClassDevice::SendCommand(uint8_t command, uint16_t parameter, const uint8_
     const size_t length = Hid->caps().outputReportLength;
     if (!WaitReady()) {
         StampTransfer();
-        return TransferFailed(WhyNoTransfer());
+        return NoTransfer();
     }
     if (length == 0 || length > report.size()) {
         StampTransfer();
         return TransferFailed(
+            DeviceOutcome::TransferFailed,
             QStringLiteral("the device has no output report of up to %1 bytes").arg(report.size()));
     }
     const int written = Hid->writeOutput(std::span(report.data(), length));
     StampTransfer();
+    if (written < 0)
+        return NodeFailed();
     if (written != int(length))
-        return TransferFailed(written < 0
-                                  ? Hid->lastError()
-                                  : QStringLiteral("command %1 went out with %2 of %3 bytes")
-                                        .arg(command)
-                                        .arg(written)
-                                        .arg(length));
+        return TransferFailed(DeviceOutcome::ShortTransfer,
+                              QStringLiteral("command %1 went out with %2 of %3 bytes")
+                                  .arg(command)
+                                  .arg(written)
+                                  .arg(length));
 
     TransferClock& clock = host_.clock();
     TransferWait::until(clock, clock.tickMs() + CommandTimeoutMs, [&] {
@@ -112,32 +125,36 @@ bool TClassDevice::SendCommand(uint8_t command, uint16_t parameter, const uint8_
     if (TransferStillValid() && LastReplyCode == command)
         return true;
     if (!TransferStillValid() || !IsPresent())
-        return TransferFailed(WhyNoTransfer());
+        return NoTransfer();
     if (host_.isTerminating())
-        return TransferFailed(QStringLiteral("the program is ending"));
+        return TransferFailed(DeviceOutcome::Ending, outcomeText(DeviceOutcome::Ending));
     // Another report's code arriving last is no answer either: the device may have sent
     // it on its own, but a device that answers with the wrong code says the same.
     if (LastReplyCode >= 0)
         return TransferFailed(
+            DeviceOutcome::WrongAnswer,
             QStringLiteral("command %1 was answered with code %2").arg(command).arg(LastReplyCode));
-    return TransferFailed(QStringLiteral("command %1 was not answered").arg(command));
+    return TransferFailed(DeviceOutcome::NoAnswer,
+                          QStringLiteral("command %1 was not answered").arg(command));
 }
 
 bool TClassDevice::GetFeatureReport(uint8_t reportId, uint8_t* out, uint16_t length) {
     TransferScope scope(*this, false);
     if (length == 0)
-        return TransferFailed(QStringLiteral("feature report %1 asked with no data").arg(reportId));
+        return TransferFailed(DeviceOutcome::TransferFailed,
+                              QStringLiteral("feature report %1 asked with no data").arg(reportId));
     if (!CanTransfer())
-        return TransferFailed(WhyNoTransfer());
+        return NoTransfer();
     FeatureBuffer buffer(reportId, length);
     const bool ready = WaitReady();
     const bool read = ready && Hid->getFeature(buffer.bytes());
     const uint8_t answeredId = buffer.bytes()[0];
     StampTransfer();
     if (!read)
-        return TransferFailed(ready ? Hid->lastError() : WhyNoTransfer());
+        return ready ? NodeFailed() : NoTransfer();
     if (answeredId != reportId)
-        return TransferFailed(QStringLiteral("feature report %1 was answered as report %2")
+        return TransferFailed(DeviceOutcome::WrongAnswer,
+                              QStringLiteral("feature report %1 was answered as report %2")
                                   .arg(reportId)
                                   .arg(answeredId));
     if (out)
@@ -148,16 +165,17 @@ bool TClassDevice::GetFeatureReport(uint8_t reportId, uint8_t* out, uint16_t len
 bool TClassDevice::SetFeatureReport(uint8_t reportId, const uint8_t* data, uint16_t length) {
     TransferScope scope(*this, false);
     if (!data || length == 0)
-        return TransferFailed(QStringLiteral("feature report %1 sent with no data").arg(reportId));
+        return TransferFailed(DeviceOutcome::TransferFailed,
+                              QStringLiteral("feature report %1 sent with no data").arg(reportId));
     if (!CanTransfer())
-        return TransferFailed(WhyNoTransfer());
+        return NoTransfer();
     FeatureBuffer buffer(reportId, length);
     std::memcpy(buffer.data().data(), data, length);
     const bool ready = WaitReady();
     const bool sent = ready && Hid->setFeature(buffer.bytes());
     StampTransfer();
     if (!sent)
-        return TransferFailed(ready ? Hid->lastError() : WhyNoTransfer());
+        return ready ? NodeFailed() : NoTransfer();
     return true;
 }
 
@@ -167,6 +185,23 @@ bool TClassDevice::WaitReady() {
         return host_.isTerminating() || !IsPresent() || !TransferStillValid();
     });
     return TransferStillValid() && IsPresent();
+}
+
+void TClassDevice::BeginOperation() {
+    outcome_ = DeviceOutcome::Done;
+    problem_.clear();
+    writeComplete_ = true;
+}
+
+bool TClassDevice::OperationFailed(DeviceOutcome outcome, const QString& problem,
+                                   bool whileWriting) {
+    if (whileWriting)
+        writeComplete_ = false;
+    if (outcome_ == DeviceOutcome::Done) {
+        outcome_ = outcome;
+        problem_ = problem;
+    }
+    return false;
 }
 
 void TClassDevice::StampTransfer() {

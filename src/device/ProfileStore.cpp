@@ -81,8 +81,10 @@ int ProfileStore::loadActiveProfile() const {
 bool ProfileStore::saveActiveProfile(int profile) {
     if (!validProfile(profile))
         return false;
-    activeProfileUnsaved_ =
-        !storage::IniFile(configPath()).writeInt(SettingSection, ActiveProfileKey, profile);
+    storage::IniFile config(configPath());
+    activeProfileUnsaved_ = !config.writeInt(SettingSection, ActiveProfileKey, profile);
+    if (activeProfileUnsaved_)
+        saveProblem_ = QStringLiteral("'%1': %2").arg(configPath(), config.problem());
     return !activeProfileUnsaved_;
 }
 
@@ -109,6 +111,7 @@ bool ProfileStore::load(int profile) {
                 save(p);
         }
         markSaved(p);
+        leftAlone_[size_t(p)] = loaded.leftAlone();
         if (loaded.problem && onFileProblem)
             onFileProblem(*loaded.problem);
         return loaded.bytes.has_value();
@@ -118,10 +121,17 @@ bool ProfileStore::load(int profile) {
 bool ProfileStore::save(int profile) {
     return forProfiles(profile, [this](int p) {
         updateChecksum(p);
-        const bool written = storage::writeWhole(profilePath(p), asBytes(record(p)));
-        if (written)
-            markSaved(p);
-        return written;
+        if (leftAlone_[size_t(p)]) {
+            saveProblem_ = QStringLiteral("'%1': it could not be read; it is left as it is")
+                               .arg(profilePath(p));
+            return false;
+        }
+        if (!storage::writeWhole(profilePath(p), asBytes(record(p)))) {
+            saveProblem_ = QStringLiteral("'%1': it could not be written").arg(profilePath(p));
+            return false;
+        }
+        markSaved(p);
+        return true;
     });
 }
 

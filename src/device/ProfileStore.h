@@ -45,6 +45,9 @@ public:
     // Answers whether the file took it; one that did not leaves the store with unsaved
     // changes until a later save succeeds.
     bool saveActiveProfile(int profile);
+    // Why the last save that failed did, in words for the user ("'…/Config_RV31.ini': it
+    // is larger than 1 MiB and was not read whole; it is left as it is").
+    const QString& saveProblem() const { return saveProblem_; }
 
     // Loads one profile (or all five for a negative index). A missing file, or a short,
     // long or damaged one once it is set aside, is replaced by the defaults, which are saved
@@ -52,7 +55,8 @@ public:
     // Damage and unreadable files go to onFileProblem. Answers whether every requested file
     // was valid.
     bool load(int profile = -1);
-    // Stamps the checksum and writes the profile (all five for a negative index) whole.
+    // Stamps the checksum and writes the profile (all five for a negative index) whole. A
+    // file the last load could not read, and left alone, is not saved over: false.
     bool save(int profile = -1);
     // Rebuilds the profile (all five for a negative index) from the model's defaults.
     void setDefaults(int profile = -1);
@@ -94,6 +98,8 @@ private:
     // records weigh 1.5 MB.
     std::array<Digest, ProfileCount> savedDigests_{};
     bool activeProfileUnsaved_ = false;
+    std::array<bool, ProfileCount> leftAlone_{};
+    QString saveProblem_;
 };
 
 } // namespace kovrant

@@ -48,27 +48,35 @@ bool ReadyPolledWriter::waitUntilFree() {
     return !host_.isTerminating();
 }
 
+bool ReadyPolledWriter::failed(DeviceOutcome outcome, const QString& problem) {
+    lastOutcome_ = outcome;
+    lastProblem_ = problem;
+    return false;
+}
+
+bool ReadyPolledWriter::stopped() {
+    if (host_.isTerminating())
+        return failed(DeviceOutcome::Ending, outcomeText(DeviceOutcome::Ending));
+    return failed(DeviceOutcome::NoDevice, outcomeText(DeviceOutcome::NoDevice));
+}
+
 bool ReadyPolledWriter::write(uint8_t reportId, std::span<const uint8_t> data, int polls) {
     lastPolls_ = 0;
-    lastSent_ = false;
+    lastOutcome_ = DeviceOutcome::Done;
     lastProblem_.clear();
-    if (!waitUntilFree()) {
-        lastProblem_ = host_.isTerminating() ? QStringLiteral("the program is ending")
-                                             : QStringLiteral("the device is gone");
-        return false;
-    }
+    if (!waitUntilFree())
+        return stopped();
     BusyFlag flag(busy_);
-    if (!device_.SetFeatureReport(reportId, data.data(), uint16_t(data.size()))) {
-        lastProblem_ = device_.LastTransferProblem();
-        return false;
-    }
-    lastSent_ = true;
+    if (!device_.SetFeatureReport(reportId, data.data(), uint16_t(data.size())))
+        return failed(device_.LastTransferOutcome(), device_.LastTransferProblem());
     if (pollReady(polls))
         return true;
-    lastProblem_ =
+    if (host_.isTerminating() || !device_.IsPresent())
+        return stopped();
+    return failed(
+        DeviceOutcome::NeverReady,
         QStringLiteral("feature report %1 reached the device, but it never reported ready")
-            .arg(reportId);
-    return false;
+            .arg(reportId));
 }
 
 bool ReadyPolledWriter::pollReady(int polls) {

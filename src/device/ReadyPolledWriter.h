@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DeviceOutcome.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -20,10 +22,10 @@ public:
 
     bool write(uint8_t reportId, std::span<const uint8_t> data, int polls);
     bool busy() const { return busy_; }
-    // Whether the last write's data reached the device: a failed write that sent it was
-    // never acknowledged.
-    bool lastSent() const { return lastSent_; }
-    // Why the last write failed, in words for the user; empty after one that went through.
+    // How the last write ended: Done, NeverReady when its data reached the device but was
+    // never acknowledged, or why it was not sent; and why it failed in words for the user,
+    // empty after one that went through.
+    DeviceOutcome lastOutcome() const { return lastOutcome_; }
     const QString& lastProblem() const { return lastProblem_; }
 
     // The number of polls the last write used, for tests and benchmarks.
@@ -32,12 +34,16 @@ public:
 private:
     bool waitUntilFree();
     bool pollReady(int polls);
+    // Why the device can be waited for no longer: the program ends or the device went.
+    bool stopped();
 
     TClassDevice& device_;
     DeviceHost& host_;
     uint8_t readyReportId_;
     bool busy_ = false;
-    bool lastSent_ = false;
+    bool failed(DeviceOutcome outcome, const QString& problem);
+
+    DeviceOutcome lastOutcome_ = DeviceOutcome::Done;
     QString lastProblem_;
     int lastPolls_ = 0;
 };

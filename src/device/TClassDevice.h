@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DeviceOutcome.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -105,14 +107,6 @@ public:
     // Whether the profiles hold edits made since they were last loaded or applied; the
     // shell asks before a reload would drop them.
     virtual bool HasUnappliedChanges() const { return false; }
-    // Why the last read of the device's memory stopped, in words for the user ("command 1
-    // was answered with code 9"); empty when it went through.
-    virtual QString LastReadProblem() const { return {}; }
-    // What the last write into the device's memory left undone, in words for the user;
-    // empty when it went through completely. A device that stops acknowledging leaves data
-    // unconfirmed without any transfer failing.
-    virtual QString LastWriteProblem() const { return {}; }
-    bool LastWriteComplete() const { return LastWriteProblem().isEmpty(); }
     virtual void DeleteStoredData() = 0;
     virtual const char* DeviceImagePath() = 0;
     virtual int CategoryTextIndex() = 0;
@@ -148,8 +142,20 @@ public:
     bool SetFeatureReport(uint8_t reportId, const uint8_t* data, uint16_t length);
     bool WaitReady();
     void StampTransfer();
-    // Why the last transfer operation that answered false did, in words for the user.
+    // Why the last transfer operation that answered false did, and in words for the user.
+    DeviceOutcome LastTransferOutcome() const { return transferOutcome_; }
     const QString& LastTransferProblem() const { return transferProblem_; }
+    // Starts an operation on the device (an attach, an apply, a reset): its outcome is
+    // Done until a failure sets its cause.
+    void BeginOperation();
+    // How the operation begun last ended: Done, or the cause of its first failure, with
+    // the failure in words for the user ("writing the RV31 stopped: command 2 was not
+    // answered"). A device that stops acknowledging fails it without any transfer failing.
+    DeviceOutcome LastOutcome() const { return outcome_; }
+    const QString& LastProblem() const { return problem_; }
+    // Whether a write into the device's memory stopped partway in that operation: the
+    // device may hold part of it.
+    bool LastWriteComplete() const { return writeComplete_; }
     int SelectProfile(int index);
     void ShowPage(int index);
     void FreePages();
@@ -197,6 +203,8 @@ public:
 
 protected:
     DeviceHost& host() const { return host_; }
+    // The operation failed: the first failure's cause stays its outcome. Answers false.
+    bool OperationFailed(DeviceOutcome outcome, const QString& problem, bool whileWriting);
     // The interface is checked out, plugged in, and normal I/O to this object is allowed.
     bool CanTransfer() const;
 
@@ -206,11 +214,16 @@ private:
     void Detach();
     void Attach();
     bool TransferStillValid() const;
-    bool TransferFailed(const QString& why);
-    QString WhyNoTransfer() const;
+    bool TransferFailed(DeviceOutcome outcome, const QString& why);
+    bool NoTransfer();
+    bool NodeFailed();
 
     DeviceHost& host_;
+    DeviceOutcome transferOutcome_ = DeviceOutcome::Done;
     QString transferProblem_;
+    DeviceOutcome outcome_ = DeviceOutcome::Done;
+    QString problem_;
+    bool writeComplete_ = true;
 };
 
 } // namespace kovrant

@@ -52,6 +52,11 @@ void TClassDeviceModel::OnAttach() {
     DataLoaded = 1;
 }
 
+void TClassDeviceModel::Apply(bool makeActive) {
+    TClassDevice::Apply(makeActive);
+    SaveProfiles();
+}
+
 bool TClassDeviceModel::MatchesIdentity(const platform::HidDevice& hid) const {
     return hid.isPluggedIn() && hid.vendorId() == identity_.vendorId &&
            hid.productId() == identity_.productId && hid.caps().usagePage == identity_.usagePage &&
@@ -98,16 +103,27 @@ void TClassDeviceModel::GetModelName(QString& out) {
     out = QString::fromUtf16(traits_.modelName);
 }
 
-bool TClassDeviceModel::ReadStopped(const QString& why) {
-    lastReadProblem_ = QStringLiteral("reading the %1 stopped: %2")
-                           .arg(QString::fromUtf16(traits_.modelName), why);
-    return false;
+bool TClassDeviceModel::ReadStopped(DeviceOutcome outcome, const QString& why) {
+    return OperationFailed(outcome,
+                           QStringLiteral("reading the %1 stopped: %2")
+                               .arg(QString::fromUtf16(traits_.modelName), why),
+                           false);
 }
 
-bool TClassDeviceModel::WriteStopped(const QString& why) {
-    lastWriteProblem_ = QStringLiteral("writing the %1 stopped: %2")
-                            .arg(QString::fromUtf16(traits_.modelName), why);
-    return false;
+bool TClassDeviceModel::WriteStopped(DeviceOutcome outcome, const QString& why) {
+    return OperationFailed(outcome,
+                           QStringLiteral("writing the %1 stopped: %2")
+                               .arg(QString::fromUtf16(traits_.modelName), why),
+                           true);
+}
+
+bool TClassDeviceModel::ProfilesSaved(bool saved) {
+    if (!saved)
+        OperationFailed(DeviceOutcome::FileError,
+                        QStringLiteral("the %1's profiles could not be saved: %2")
+                            .arg(QString::fromUtf16(traits_.modelName), profiles_.saveProblem()),
+                        false);
+    return saved;
 }
 
 const char* TClassDeviceModel::ProfileFileExtension() {
@@ -120,7 +136,7 @@ void TClassDeviceModel::LoadProfiles() {
 }
 
 void TClassDeviceModel::SaveProfiles() {
-    profiles_.save();
+    ProfilesSaved(profiles_.save());
     RefreshLinkedPrograms();
 }
 

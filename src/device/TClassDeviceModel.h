@@ -17,6 +17,8 @@ public:
                       ProfileStore::DefaultBuilder defaults = {});
 
     void OnAttach() override;
+    // Saves the profiles; a model that speaks to its device writes them there as well.
+    void Apply(bool makeActive) override;
     uint8_t BootKeyReportId() override { return traits_.bootKeyReportId; }
     uint8_t BootCommandReportId() override { return traits_.bootCommandReportId; }
     uint8_t TickReportId() override { return traits_.tickReportId; }
@@ -53,28 +55,27 @@ public:
     ProfileStore& profiles() { return profiles_; }
     const DeviceModelTraits& traits() const { return traits_; }
     bool HasUnappliedChanges() const override { return profiles_.hasUnsavedChanges(); }
-    QString LastReadProblem() const override { return lastReadProblem_; }
-    QString LastWriteProblem() const override { return lastWriteProblem_; }
 
 protected:
     // The linked-program table mirrors the path field of every profile record.
     void RefreshLinkedPrograms();
     // The interface belongs to this model's identity (ids, usage page and usage).
     bool MatchesIdentity(const platform::HidDevice& hid) const;
-    // Note why a read or write of the device's memory stopped, as the user reads it
-    // ("reading the RV31 stopped: why"), and answer false.
-    bool ReadStopped(const QString& why);
-    bool WriteStopped(const QString& why);
-    // A read or write that went through.
-    void SetReadComplete() { lastReadProblem_.clear(); }
-    void SetWriteComplete() { lastWriteProblem_.clear(); }
+    // Fail the operation with why a read or write of the device's memory stopped, as the
+    // user reads it ("reading the RV31 stopped: why"), and answer false.
+    bool ReadStopped(DeviceOutcome outcome, const QString& why);
+    bool WriteStopped(DeviceOutcome outcome, const QString& why);
+    // The same for the last transfer, which answered false.
+    bool ReadStopped() { return ReadStopped(LastTransferOutcome(), LastTransferProblem()); }
+    bool WriteStopped() { return WriteStopped(LastTransferOutcome(), LastTransferProblem()); }
+    // Fails the operation with a file error when the profiles (or the active profile)
+    // were not saved; answers saved.
+    bool ProfilesSaved(bool saved);
 
 private:
     const DeviceModelTraits& traits_;
     const UsbIdentity& identity_;
     ProfileStore profiles_;
-    QString lastReadProblem_;
-    QString lastWriteProblem_;
 };
 
 } // namespace kovrant

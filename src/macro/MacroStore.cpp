@@ -82,6 +82,7 @@ bool MacroStore::Load(bool refreshList, storage::StoreAccess access) {
         lock.emplace(*this);
     storage::CheckedLoad loaded =
         storage::loadCheckedFile(path_, FileSize, isValidStoreFile, access);
+    fileLeftAlone_ = loaded.leftAlone();
     if (loaded.bytes) {
         const std::span<uint8_t> file = bytesOf(*loaded.bytes);
         count_ = loadLe16(file);
@@ -100,6 +101,8 @@ bool MacroStore::Load(bool refreshList, storage::StoreAccess access) {
 }
 
 bool MacroStore::Save() const {
+    if (fileLeftAlone_)
+        return false;
     QByteArray data(FileSize, '\0');
     const std::span<uint8_t> file = bytesOf(data);
     storeLe16(file, uint16_t(count_));

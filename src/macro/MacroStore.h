@@ -70,6 +70,8 @@ public:
     // onFileProblem. With refreshList the list is rebuilt from the names. True when the file
     // was valid.
     bool Load(bool refreshList, storage::StoreAccess access = storage::StoreAccess::ReadWrite);
+    // Writes the whole file; false, writing nothing, over a file the last load could not
+    // read and left alone.
     bool Save() const;
     void ResetCurrent();
 
@@ -137,6 +139,8 @@ private:
     std::unique_ptr<storage::FileLock> lock_;
     int lockDepth_ = 0;
     int count_ = 0;
+    // The last load could not read the file and left it alone: no save goes over it.
+    bool fileLeftAlone_ = false;
     std::array<AssignmentRecord, MaxMacros> slots_{};
     AssignmentRecord current_;
     std::vector<std::u16string> lines_;

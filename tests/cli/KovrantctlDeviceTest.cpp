@@ -442,7 +442,8 @@ TEST_F(KovrantctlDevice, AFailedDeviceCommandLeavesTheFilesAsTheyWere) {
         run({"--simulate", "RV31", "--sim-fault", "unanswered", "--sim-log", log, "RV31", "apply",
              "--profile", "2", "--from", filePath("Default1.RV31")});
     EXPECT_EQ(result.exitCode, 1);
-    expectOneErrorLine(result, "the RV31 did not answer");
+    expectOneErrorLine(result, "reading the RV31 stopped: command 1 was not answered; nothing "
+                               "was done, the files are as they were");
     EXPECT_EQ(configFiles(), before);
     EXPECT_TRUE(fileBytes(log).startsWith("out 04 01")) << fileBytes(log).toStdString();
 }
@@ -472,7 +473,8 @@ TEST_F(KovrantctlDevice, AReadTheMouseLetDownFailsAndChangesNothing) {
     const std::pair<const char*, const char*> cases[] = {
         {"reply=9", "reading the RV31 stopped: command 1 was answered with code 9; nothing "
                     "was done, the files are as they were"},
-        {"hold=get:0x43:60000", "1 transfer to the RV31 failed; nothing was done"},
+        {"hold=get:0x43:60000", "reading the RV31 stopped: get feature report 67 failed; nothing "
+                                "was done"},
     };
     for (const auto& [fault, message] : cases) {
         SCOPED_TRACE(fault);
@@ -523,6 +525,20 @@ TEST_F(KovrantctlDevice, ProfilesThatCannotBeSavedFailApplyAndReset) {
             }
         }
     }
+}
+
+// A configuration file too large to be read whole is not saved over with the one key it
+// would keep: the command fails, says why, and leaves the file as it was.
+TEST_F(KovrantctlDevice, AConfigurationFileTooLargeToReadIsNotSavedOver) {
+    ASSERT_EQ(run({"--simulate", "RV31", "RV31", "read"}).exitCode, 0);
+    const QString config = configDir() + "/Config_RV31.ini";
+    const QByteArray tooLarge = "[Setting]\nActiveProfile=0\n" + QByteArray(2 << 20, ';') + '\n';
+    writeFile(config, tooLarge);
+    const Finished result = run({"--simulate", "RV31", "RV31", "reset", "2"});
+    EXPECT_EQ(result.exitCode, 1);
+    expectOneErrorLine(result, "Config_RV31.ini': it is larger than 1 MiB and was not read "
+                               "whole; it is left as it is; profile 2 was not reset");
+    EXPECT_EQ(fileBytes(config), tooLarge);
 }
 
 QByteArray withRecordChecksum(QByteArray record) {
@@ -608,7 +624,8 @@ TEST_F(KovrantctlDevice, APageWriteThatDoesNotGoThroughFailsTheApplyAndLeavesThe
     const auto before = configFiles();
     // The page transfer fails, or it goes out and the mouse never acknowledges it.
     const std::pair<const char*, const char*> cases[] = {
-        {"set=0x42", "1 transfer to the RV31 failed; profile 2 was not applied"},
+        {"set=0x42", "writing the RV31 stopped: set feature report 66 failed; profile 2 was not "
+                     "applied"},
         {"notready", "writing the RV31 stopped: the settings blocks reached it, but it never "
                      "reported ready; profile 2 was not applied"},
     };

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <vector>
@@ -168,6 +169,21 @@ TEST_F(StoreTest, SaveIntoAnUnwritableFolderFailsAndKeepsNothingHalfWritten) {
     MacroStore store(blocker + QStringLiteral("/macro.zel"));
     EXPECT_FALSE(store.Save());
     EXPECT_EQ(fileBytes(blocker), QByteArray("x"));
+}
+
+// Something the load could not read stays as it is: the empty store that stands in for it
+// is never saved over it.
+TEST_F(StoreTest, AStoreFileThatCouldNotBeReadIsNeverSavedOver) {
+    const QString path = filePath(QStringLiteral("macro.zel"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    MacroStore store(path);
+    EXPECT_FALSE(store.Load(false));
+    ASSERT_NE(store.AddCopy(u"Fire", macroFunction({keyPress(0x04)})), -1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(QFileInfo(path).isFile());
+    ASSERT_TRUE(QFile::remove(path));
+    store.Load(false);
+    EXPECT_TRUE(store.Save());
 }
 
 TEST_F(StoreTest, AllZeroMacroFileCarriesSeedChecksum) {

@@ -22,6 +22,7 @@ void LightSyncStore::LoadLightSync() {
         path_, LightSyncRecord::FileBytes,
         [](const QByteArray& bytes) { return recordOf(bytes).has_value(); },
         storage::StoreAccess::ReadWrite);
+    fileLeftAlone_ = loaded.leftAlone();
     if (loaded.bytes) {
         saved_ = *recordOf(*loaded.bytes);
     } else {
@@ -35,6 +36,8 @@ void LightSyncStore::LoadLightSync() {
 }
 
 bool LightSyncStore::SaveLightSync() const {
+    if (fileLeftAlone_)
+        return false;
     const auto bytes = saved_.toFile();
     return storage::writeWhole(
         path_, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));

@@ -17,7 +17,8 @@ public:
     // damaged one once it is set aside, which onFileProblem hears of (as of a file that
     // cannot be read, which stays). The working copy then equals the saved record.
     void LoadLightSync();
-    // Writes the saved record; a failure is ignored, as the file is only a convenience.
+    // Writes the saved record; a failure is ignored, as the file is only a convenience. A
+    // file the last load could not read, and left alone, is not written over.
     bool SaveLightSync() const;
     // The saved record becomes the defaults (the file is not written).
     void ResetLightSync();
@@ -33,6 +34,8 @@ private:
     QString path_;
     LightSyncRecord saved_;
     LightSyncRecord working_;
+    // The last load could not read the file and left it alone: no save goes over it.
+    bool fileLeftAlone_ = false;
 };
 
 } // namespace kovrant

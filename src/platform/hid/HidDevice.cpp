@@ -33,11 +33,15 @@ bool HidDevice::isAccessible() const {
 QString HidDevice::lastError() const {
     return node_.lastError;
 }
+bool HidDevice::lastAnswerShort() const {
+    return node_.lastAnswerShort;
+}
 const QString& HidDevice::descriptorWarning() const {
     return node_.descriptorWarning;
 }
 
 bool HidDevice::getFeature(std::span<uint8_t> report) {
+    node_.lastAnswerShort = false;
     if (report.empty() || !node_.ensureOpen())
         return false;
     const int n = node_.handle->getFeature(report);
@@ -47,6 +51,7 @@ bool HidDevice::getFeature(std::span<uint8_t> report) {
     }
     // The rest of the buffer holds whatever was there before: a short answer is no data.
     if (size_t(n) < report.size()) {
+        node_.lastAnswerShort = true;
         node_.lastError = QStringLiteral("get feature report %1 answered %2 of %3 bytes")
                               .arg(report[0])
                               .arg(n)
@@ -57,6 +62,7 @@ bool HidDevice::getFeature(std::span<uint8_t> report) {
 }
 
 bool HidDevice::setFeature(std::span<const uint8_t> report) {
+    node_.lastAnswerShort = false;
     if (report.empty() || !node_.ensureOpen())
         return false;
     if (node_.handle->setFeature(report) < 0) {
@@ -67,6 +73,7 @@ bool HidDevice::setFeature(std::span<const uint8_t> report) {
 }
 
 int HidDevice::writeOutput(std::span<const uint8_t> report) {
+    node_.lastAnswerShort = false;
     if (report.empty() || !node_.ensureOpen())
         return -1;
     const int n = node_.handle->write(report);

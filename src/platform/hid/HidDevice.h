@@ -40,6 +40,9 @@ public:
 
     // Why the last transfer or open failed.
     QString lastError() const;
+    // Whether the last failed transfer failed for a short answer: the device answered
+    // fewer bytes than the report holds.
+    bool lastAnswerShort() const;
     // Of the node's report descriptor, shared by its interfaces; empty when well made.
     const QString& descriptorWarning() const;
 

@@ -24,6 +24,7 @@ struct HidNodeConnection {
     bool pluggedIn = true;
     bool usesReportIds = false;
     QString lastError;
+    bool lastAnswerShort = false;
     // What was odd or broken in the report descriptor; empty for a well-made one.
     QString descriptorWarning;
     std::vector<std::unique_ptr<HidDevice>> interfaces;

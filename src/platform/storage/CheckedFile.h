@@ -20,6 +20,11 @@ struct CheckedLoad {
     std::optional<QByteArray> bytes; // the content of a file that passed its checks
     bool replace = false;            // the store should write its new file now
     std::optional<StoredFileProblem> problem;
+
+    // Something stands in the file's place that was neither read whole nor replaced: a
+    // store saving over it would lose what it holds, so it saves nothing there until a
+    // later load reads the file.
+    bool leftAlone() const { return !bytes && problem && !replace; }
 };
 
 // A missing file is no problem; a regular file of another size or failing valid is

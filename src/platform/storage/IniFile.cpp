@@ -100,12 +100,23 @@ int IniFile::readInt(const QString& section, const QString& key, int fallback) c
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {
     // A file that is there but cannot be read is left alone: written with the one key, it
     // would lose every other line.
+    problem_.clear();
     std::optional<QByteArrayList> read = readLines();
-    if (!read && QFileInfo::exists(path_))
+    if (const QFileInfo info(path_); !read && info.exists()) {
+        problem_ = info.size() > MaxIniBytes
+                       ? QStringLiteral("it is larger than 1 MiB and was not read whole; it "
+                                        "is left as it is")
+                       : QStringLiteral("it could not be read; it is left as it is");
         return false;
+    }
     QByteArrayList lines = read.value_or(QByteArrayList());
     const QByteArray entry = (key + QLatin1Char('=') + value).toUtf8();
-    const auto writeLines = [&] { return writeWhole(path_, lines.join('\n').append('\n')); };
+    const auto writeLines = [&] {
+        if (writeWhole(path_, lines.join('\n').append('\n')))
+            return true;
+        problem_ = QStringLiteral("it could not be written");
+        return false;
+    };
     qsizetype sectionStart = -1;
     qsizetype insertAt = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {

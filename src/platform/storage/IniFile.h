@@ -24,15 +24,18 @@ public:
     // the private-profile functions do; a missing key gives fallback.
     int readInt(const QString& section, const QString& key, int fallback) const;
 
-    // False, the file unchanged, when it is there but cannot be read or cannot be written.
+    // False, the file unchanged, when it is there but cannot be read whole or cannot be
+    // written; problem() then says which, in words for the user.
     bool writeString(const QString& section, const QString& key, const QString& value);
     bool writeInt(const QString& section, const QString& key, int value);
+    const QString& problem() const { return problem_; }
 
 private:
     // The lines without their ends; nullopt when the file is missing or cannot be read.
     std::optional<QByteArrayList> readLines() const;
 
     QString path_;
+    QString problem_;
 };
 
 } // namespace kovrant::storage

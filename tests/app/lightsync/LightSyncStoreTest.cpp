@@ -4,9 +4,11 @@
 #include "storage/WholeFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <vector>
 
@@ -65,6 +67,21 @@ TEST(LightSyncStore, InvalidFilesAreSetAsideAndReplacedByTheDefaults) {
     LightSyncStore store(path);
     store.LoadLightSync();
     EXPECT_EQ(store.saved(), custom);
+}
+
+// Something the load could not read stays as it is: the defaults standing in for it are
+// never saved over it.
+TEST(LightSyncStore, AFileThatCouldNotBeReadIsNeverSavedOver) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lightSyncData.bin"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    LightSyncStore store(path);
+    store.LoadLightSync();
+    EXPECT_FALSE(store.SaveLightSync());
+    EXPECT_FALSE(QFileInfo(path).isFile());
+    ASSERT_TRUE(QFile::remove(path));
+    store.LoadLightSync();
+    EXPECT_TRUE(store.SaveLightSync());
 }
 
 TEST(LightSyncRecord, EffectsAboveBlinkCountAsStatic) {

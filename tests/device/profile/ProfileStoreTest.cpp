@@ -6,9 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <vector>
 
@@ -125,6 +127,39 @@ TEST_P(ProfileStoreTest, UnsavedChangesLastUntilSavedOrReloaded) {
     store.load(4);
     EXPECT_FALSE(store.hasUnsavedChanges());
     EXPECT_EQ(store.profileName(4), QStringLiteral("PROFILE5"));
+}
+
+// A file that could not be read whole stays as it is: the defaults that stand in for it are
+// never saved over it, nor is the one key over a configuration file too large to read.
+TEST(ProfileStore, AFileThatWasNotReadWholeIsNeverSavedOver) {
+    QTemporaryDir dir;
+    ProfileStore store(*findProfileFormat("RV31"), dir.path(), {});
+    ASSERT_EQ(::mkfifo(QFile::encodeName(store.profilePath(2)).constData(), 0600), 0);
+    const QByteArray tooLarge = "[Setting]\nActiveProfile=1\n" + QByteArray(2 << 20, ';');
+    ASSERT_TRUE(storage::writeWhole(store.configPath(), tooLarge));
+    std::vector<storage::StoredFileProblem> problems;
+    store.onFileProblem = [&](const storage::StoredFileProblem& p) { problems.push_back(p); };
+    store.load();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].kind, storage::StoredFileProblem::Kind::Unreadable);
+
+    writeUtf16(store.record(2), u"Mine");
+    writeUtf16(store.record(3), u"Kept");
+    EXPECT_FALSE(store.save());
+    EXPECT_FALSE(store.save(2));
+    EXPECT_TRUE(store.save(3));
+    EXPECT_FALSE(QFileInfo(store.profilePath(2)).isFile()) << "the FIFO is still there";
+    EXPECT_TRUE(store.hasUnsavedChanges(2));
+    EXPECT_FALSE(store.saveActiveProfile(3));
+    EXPECT_EQ(fileBytes(store.configPath()), tooLarge);
+    EXPECT_TRUE(store.hasUnsavedChanges());
+
+    // Once the file can be read, saves go through again.
+    ASSERT_TRUE(QFile::remove(store.profilePath(2)));
+    store.load(2);
+    writeUtf16(store.record(2), u"Mine");
+    EXPECT_TRUE(store.save(2));
+    EXPECT_EQ(fileBytes(store.profilePath(2)), recordBytes(store, 2));
 }
 
 TEST(ProfileStore, SameSizeOtherModelIsRefusedByItsSeed) {

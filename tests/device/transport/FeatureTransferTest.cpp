@@ -60,6 +60,7 @@ TEST_F(FeatureTransfer, AnswerCarryingAnotherIdFailsAndLeavesOutUnchanged) {
     out.fill(0xAA);
     EXPECT_FALSE(device.GetFeatureReport(Settings, out.data(), SettingsBytes));
     EXPECT_THAT(out, Each(0xAA));
+    EXPECT_EQ(device.LastTransferOutcome(), DeviceOutcome::WrongAnswer);
 }
 
 TEST_F(FeatureTransfer, StalledRequestFails) {
@@ -71,7 +72,9 @@ TEST_F(FeatureTransfer, StalledRequestFails) {
     out.fill(0xAA);
     EXPECT_FALSE(device.GetFeatureReport(Settings, out.data(), SettingsBytes));
     EXPECT_THAT(out, Each(0xAA));
+    EXPECT_EQ(device.LastTransferOutcome(), DeviceOutcome::TransferFailed);
     EXPECT_FALSE(device.SetFeatureReport(Settings, out.data(), SettingsBytes));
+    EXPECT_EQ(device.LastTransferOutcome(), DeviceOutcome::TransferFailed);
     // Other reports are unaffected.
     EXPECT_TRUE(device.GetFeatureReport(0x3F, out.data(), 4));
 }
@@ -80,6 +83,7 @@ TEST_F(FeatureTransfer, StalledRequestFails) {
 // answer to 1025 and fails the read.
 TEST_F(FeatureTransfer, LongReadMovesItsIdAndEveryDataByte) {
     EXPECT_FALSE(device.GetFeatureReport(0x43, nullptr, 1025));
+    EXPECT_EQ(device.LastTransferOutcome(), DeviceOutcome::ShortTransfer);
     const sim::SimTransfer request = emulator.transfers().back();
     EXPECT_EQ(request.kind, sim::SimTransferKind::GetFeature);
     EXPECT_EQ(request.bytes.size(), 1026u);

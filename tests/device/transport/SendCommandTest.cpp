@@ -102,6 +102,7 @@ TEST_F(SendCommand, ShortWriteFails) {
     emulator.setFaults(faults);
     EXPECT_FALSE(device.SendCommand(Command, 0, nullptr, 0));
     EXPECT_EQ(outputs(emulator).size(), 1u);
+    EXPECT_EQ(device.LastTransferOutcome(), DeviceOutcome::ShortTransfer);
 }
 
 // The gap is kept in real time; the emulator stamps each request with the host's clock.
@@ -172,6 +173,7 @@ TEST_F(SendCommandTimed, UnansweredCommandGivesUpAfterExactly5000Ms) {
     EXPECT_GE(steps, 2) << "the wait ended before 5000 ms had passed";
     EXPECT_EQ(manualClock()->tickMs() - writeTick(), TClassDevice::CommandTimeoutMs);
     EXPECT_EQ(device.Busy, 0);
+    EXPECT_EQ(device.LastTransferOutcome(), DeviceOutcome::NoAnswer);
 }
 
 TEST_F(SendCommandTimed, UnplugDuringTheWaitEndsItAtOnceAndReplugAttachesAgain) {
@@ -186,6 +188,7 @@ TEST_F(SendCommandTimed, UnplugDuringTheWaitEndsItAtOnceAndReplugAttachesAgain) 
     });
     EXPECT_FALSE(device.SendCommand(Command, 0, nullptr, 0));
     EXPECT_EQ(manualClock()->tickMs(), writeTick()) << "the wait ran on after the unplug";
+    EXPECT_EQ(device.LastTransferOutcome(), DeviceOutcome::NoDevice);
     EXPECT_EQ(host.checkResults().back(), -1);
     EXPECT_FALSE(device.IsPresent());
     EXPECT_EQ(device.AttachCount, attachCount);

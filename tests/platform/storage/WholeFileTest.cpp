@@ -51,7 +51,13 @@ TEST(WholeFile, FailedWriteLeavesTheOldFileWholeAndNoLeftovers) {
     {
         FileSizeLimit full(4096);
         EXPECT_FALSE(writeWhole(path, QByteArray(64 * 1024, 'b')));
+        // Cut off partway, below the 16 KiB a buffered writer holds back.
+        EXPECT_FALSE(writeWhole(path, QByteArray(8 * 1024, 'b')));
+        EXPECT_FALSE(writeWhole(path, QByteArray(4097, 'b')));
+        EXPECT_TRUE(writeWhole(dir.filePath(QStringLiteral("fits")), QByteArray(4096, 'f')));
     }
+    EXPECT_EQ(contents(dir.filePath(QStringLiteral("fits"))), QByteArray(4096, 'f'));
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("fits"))));
     {
         // A write small enough to wait in a buffer must fail as well, not leave an empty
         // file in place of the old one.
@@ -126,6 +132,20 @@ TEST(IniFile, ReadsLikeThePrivateProfileFunctions) {
               -1);
 }
 
+// A key belongs to the section above it and to no other: the same key in the next section,
+// or before any section, neither reads nor is written for it.
+TEST(IniFile, AKeyCountsOnlyInItsOwnSection) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Config_RV31.ini"));
+    ASSERT_TRUE(writeWhole(path, "Key=0\n[Setting]\nOther=1\n[Next]\nKey=2\n"));
+    IniFile ini(path);
+    EXPECT_EQ(ini.readInt(QStringLiteral("Setting"), QStringLiteral("Key"), -1), -1);
+    EXPECT_EQ(ini.readInt(QStringLiteral("Next"), QStringLiteral("Key"), -1), 2);
+    ASSERT_TRUE(ini.writeInt(QStringLiteral("Setting"), QStringLiteral("Key"), 1));
+    EXPECT_EQ(contents(path), QByteArray("Key=0\n[Setting]\nOther=1\nKey=1\n[Next]\nKey=2\n"));
+    EXPECT_EQ(ini.readInt(QStringLiteral("Setting"), QStringLiteral("Key"), -1), 1);
+}
+
 TEST(IniFile, WritingOneKeyKeepsEverythingElse) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Config_RV31.ini"));
@@ -155,6 +175,13 @@ TEST(WholeFile, WritesThroughALinkAndKeepsThePermissions) {
     EXPECT_EQ(contents(real), "new");
     EXPECT_EQ(QFile::permissions(real) & 0x0077, 0);
     EXPECT_FALSE(writeWhole(dir.path(), "x")) << "a folder is never replaced";
+    // The rename is what failed there: the bytes written beside it are gone again.
+    const QString folder = dir.filePath(QStringLiteral("Default1.RV31"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    EXPECT_FALSE(writeWhole(folder, "x"));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("Default1.RV31.*")}, QDir::AllEntries),
+              QStringList());
 }
 
 // Lines in another encoding than UTF-8 (a Latin-1 comment from an old editor) keep their

@@ -139,7 +139,7 @@ void TClassDevice20XB3::adoptActiveProfile(int profile) {
     if (!validProfile(profile) || profile == ActiveProfile)
         return;
     ActiveProfile = profile;
-    profiles().saveActiveProfile(profile);
+    ProfilesSaved(profiles().saveActiveProfile(profile));
     if (host().isMainWindowVisible() && ShownProfile != profile) {
         ShownProfile = profile;
         if (DevicePageHost* pages = host().pageHost())
@@ -217,10 +217,11 @@ bool TClassDevice20XB3::ReadMouse() {
     if (!profilesLoaded_)
         loadProfiles(-1);
     if (!FirmwareSupported)
-        return ReadStopped(QStringLiteral("its firmware is not supported"));
+        return ReadStopped(DeviceOutcome::FirmwareUnsupported,
+                           outcomeText(DeviceOutcome::FirmwareUnsupported));
     if (!SendCommand(CommandStatus, 0, nullptr, 0) ||
         !GetFeatureReport(BlocksReport, blockCache_.data(), uint16_t(blockCache_.size())))
-        return ReadStopped(LastTransferProblem());
+        return ReadStopped();
     bool writeBack = false;
     if (blockCache_[0] >= ProfileCount || blockCache_[1] != (blockCache_[0] ^ 0xFF)) {
         blockCache_[0] = uint8_t(ActiveProfile);
@@ -233,7 +234,7 @@ bool TClassDevice20XB3::ReadMouse() {
     for (int p = 0; p < ProfileCount; ++p) {
         if (!readProfilePages(p)) {
             RefreshLinkedPrograms();
-            return ReadStopped(LastTransferProblem());
+            return ReadStopped();
         }
         const ProfileRecord record = Record(p);
         const SettingsBlock entry(blockEntry(p));
@@ -245,19 +246,19 @@ bool TClassDevice20XB3::ReadMouse() {
             writeBack = true;
         }
         writeBack = takeDevicePages(p) || writeBack;
-        profiles().save(p);
+        ProfilesSaved(profiles().save(p));
     }
-    SetReadComplete();
     RefreshLinkedPrograms();
     if (writeBack)
         WriteMouse(false);
     return true;
 }
 
-QString TClassDevice20XB3::unacknowledged(const QString& what) const {
-    if (!writer_.lastSent())
-        return writer_.lastProblem();
-    return QStringLiteral("%1 reached it, but it never reported ready").arg(what);
+bool TClassDevice20XB3::writerStopped(const QString& what) {
+    if (writer_.lastOutcome() != DeviceOutcome::NeverReady)
+        return WriteStopped(writer_.lastOutcome(), writer_.lastProblem());
+    return WriteStopped(DeviceOutcome::NeverReady,
+                        QStringLiteral("%1 reached it, but it never reported ready").arg(what));
 }
 
 // ---- Writing the mouse ----
@@ -268,7 +269,7 @@ bool TClassDevice20XB3::WriteMouse(bool activate) {
     BusyScope busy(host());
     if (activate) {
         ActiveProfile = ShownProfile;
-        profiles().saveActiveProfile(ActiveProfile);
+        ProfilesSaved(profiles().saveActiveProfile(ActiveProfile));
     }
     for (int p = 0; p < ProfileCount; ++p)
         Record(p).syncDeviceImage();
@@ -276,9 +277,10 @@ bool TClassDevice20XB3::WriteMouse(bool activate) {
     SaveProfiles();
 
     if (!FirmwareSupported)
-        return WriteStopped(QStringLiteral("its firmware is not supported"));
+        return WriteStopped(DeviceOutcome::FirmwareUnsupported,
+                            outcomeText(DeviceOutcome::FirmwareUnsupported));
     if (!SendCommand(CommandBeginWrite, 0, nullptr, 0))
-        return WriteStopped(LastTransferProblem());
+        return WriteStopped();
     bool changed = blocksStale_;
     const auto active = uint8_t(ActiveProfile);
     if (blockCache_[0] != active || blockCache_[1] != uint8_t(active ^ 0xFF)) {
@@ -295,33 +297,32 @@ bool TClassDevice20XB3::WriteMouse(bool activate) {
             changed = true;
         }
     }
-    QString problem;
+    bool written = true;
     if (changed) {
-        if (!writer_.write(BlocksReport, blockCache_, BlockReadyPolls))
-            problem = unacknowledged(QStringLiteral("the settings blocks"));
+        written = writer_.write(BlocksReport, blockCache_, BlockReadyPolls) ||
+                  writerStopped(QStringLiteral("the settings blocks"));
         // Blocks the mouse did not take go out again with the next write.
-        blocksStale_ = !problem.isEmpty();
+        blocksStale_ = !written;
     }
-    if (problem.isEmpty()) {
+    if (written) {
         std::array<uint8_t, PageReportBytes> report{};
-        pageCache_.writeChanged(
+        written = pageCache_.writeChanged(
             [this](int p) -> std::span<const uint8_t> { return Record(p).deviceImage(); },
             [&](int p, int j, std::span<const uint8_t> page) {
                 report[0] = uint8_t(p);
                 report[1] = uint8_t(j);
                 std::memcpy(report.data() + 2, page.data(), page.size());
-                if (writer_.write(PageReport, report, PageReadyPolls))
-                    return true;
-                problem = unacknowledged(
-                    QStringLiteral("the button %1 page of profile %2").arg(j + 1).arg(p + 1));
-                return false;
+                return writer_.write(PageReport, report, PageReadyPolls) ||
+                       writerStopped(QStringLiteral("the button %1 page of profile %2")
+                                         .arg(j + 1)
+                                         .arg(p + 1));
             });
     }
-    SendCommand(CommandEndWrite, 0, nullptr, 0);
-    if (!problem.isEmpty())
-        return WriteStopped(problem);
-    SetWriteComplete();
-    return true;
+    // The mouse leaves its write mode only on this command: one it did not take fails the
+    // write as well.
+    if (!SendCommand(CommandEndWrite, 0, nullptr, 0))
+        return WriteStopped();
+    return written;
 }
 
 bool TClassDevice20XB3::SendPreview(bool commit, bool quiet) {
@@ -459,21 +460,15 @@ void TClassDevice20XB3::ApplyLightSync(const LightSyncRecord* record, bool commi
 
 // ---- DPI levels ----
 
-int TClassDevice20XB3::LevelDpi(int level) const {
-    auto* self = const_cast<TClassDevice20XB3*>(this);
-    return rv31::dpiFromCode(self->ShownRecord().settings().level(level).code(), DpiTableInUse());
+int TClassDevice20XB3::LevelDpi(const ProfileRecord& record, int level,
+                                const rv31::DpiTable* received) {
+    return rv31::dpiFromCode(record.settings().level(level).code(),
+                             received ? *received : rv31::BuiltInDpiTable);
 }
 
-void TClassDevice20XB3::SetLevelDpi(int level, int dpi) {
-    ShownRecord().settings().level(level).setCode(rv31::codeFromDpi(dpi, ReceivedDpiTable()));
-}
-
-bool TClassDevice20XB3::StoreTypedDpi(int level, const QString& text) {
-    return StoreTypedDpi(ShownRecord(), level, text, ReceivedDpiTable());
-}
-
-int TClassDevice20XB3::RefreshedExactDpi(int level) {
-    return RefreshedExactDpi(ShownRecord(), level, ReceivedDpiTable());
+void TClassDevice20XB3::SetLevelDpi(ProfileRecord record, int level, int dpi,
+                                    const rv31::DpiTable* received) {
+    record.settings().level(level).setCode(rv31::codeFromDpi(dpi, received));
 }
 
 bool TClassDevice20XB3::StoreTypedDpi(ProfileRecord record, int level, const QString& text,
@@ -497,8 +492,12 @@ int TClassDevice20XB3::RefreshedExactDpi(const ProfileRecord& record, int level,
     const uint8_t code = record.settings().level(level).code();
     const int exact = record.exactDpi(level);
     if (exact < rv31::MinDpi || exact > rv31::MaxDpi || rv31::codeFromDpi(exact, received) != code)
-        return rv31::dpiFromCode(code, received ? *received : rv31::BuiltInDpiTable);
+        return LevelDpi(record, level, received);
     return exact;
+}
+
+uint8_t TClassDevice20XB3::ShownReportRate(uint8_t code) {
+    return isReportRate(code) ? code : uint8_t(rv31::Rate1000Hz);
 }
 
 } // namespace kovrant

@@ -96,23 +96,27 @@ public:
     const rv31::DpiTable& DpiTableInUse() const;
     void PreviewShownProfile() { SendPreview(false, false); }
 
-    // DPI of the shown profile's levels, as the trackbars and edit boxes see them.
-    int LevelDpi(int level) const;
+    // The rules of a DPI level on any record, with the mouse's own DPI table when it sent
+    // one; the sensitivity page keeps no rules of its own.
+    // The DPI value the level's trackbar shows: its code's value.
+    static int LevelDpi(const rv31::ProfileRecord& record, int level,
+                        const rv31::DpiTable* received);
     // A trackbar moved: the level's code from the value.
-    void SetLevelDpi(int level, int dpi);
+    static void SetLevelDpi(rv31::ProfileRecord record, int level, int dpi,
+                            const rv31::DpiTable* received);
     // Text typed into a level's edit box becomes its exact value, kept to the mouse's range
     // rv31::MinDpi..MaxDpi (not a number: the minimum); answers whether the level's code
     // changed with it.
-    bool StoreTypedDpi(int level, const QString& text);
+    static bool StoreTypedDpi(rv31::ProfileRecord record, int level, const QString& text,
+                              const rv31::DpiTable* received);
     // The exact value the edit box shows once the level is refreshed: a value outside
     // the range or one that maps to another code gives way to the code's own value.
     // Showing a profile never changes it: the record keeps what the user typed.
-    int RefreshedExactDpi(int level);
-    // The same rules on any record, with the mouse's own DPI table when it sent one.
-    static bool StoreTypedDpi(rv31::ProfileRecord record, int level, const QString& text,
-                              const rv31::DpiTable* received);
     static int RefreshedExactDpi(const rv31::ProfileRecord& record, int level,
                                  const rv31::DpiTable* received);
+    // The report rate the page shows for a stored code: one it does not know shows as
+    // 1000 Hz, and stays stored as it is.
+    static uint8_t ShownReportRate(uint8_t code);
 
     void SetPageView(Rv31PageView* view) { view_ = view; }
 
@@ -127,9 +131,9 @@ private:
     void applyPointerSettings(int profile);
     bool readProfilePages(int profile);
     bool takeDevicePages(int profile);
-    // Why the writer's last write failed: what it sent, never acknowledged, or why it did
-    // not send it.
-    QString unacknowledged(const QString& what) const;
+    // Fails the write with why the writer's last write failed: what it sent, never
+    // acknowledged, or why it did not send it.
+    bool writerStopped(const QString& what);
     void refreshAll();
 
     rv31::DpiTable receivedTable_{};

@@ -136,11 +136,6 @@ bool TClassDevice20XB3Pages::pointerAvailable(int setting) const {
            host_->pointerSettingAvailable(static_cast<DevicePageHost::PointerSetting>(setting));
 }
 
-const rv31::DpiTable& TClassDevice20XB3Pages::dpiTable() {
-    const rv31::DpiTable* received = model_.ReceivedDpiTable();
-    return received ? *received : rv31::BuiltInDpiTable;
-}
-
 TSkin* TClassDevice20XB3Pages::SubPage(int index) const {
     return index >= 0 && index < SubPageCount ? subPages_[size_t(index)].data() : nullptr;
 }

@@ -76,7 +76,6 @@ public:
 private:
     rv31::ProfileRecord record() { return model_.ShownRecord(); }
     rv31::SettingsBlock settings() { return record().settings(); }
-    const rv31::DpiTable& dpiTable();
     QString text(int row) const;
     bool pointerAvailable(int setting) const;
 

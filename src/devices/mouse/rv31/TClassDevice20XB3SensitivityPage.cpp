@@ -23,13 +23,8 @@ void TClassDevice20XB3Pages::RefreshReportRate() {
     TSkin* page = SubPage(PollingSubPage);
     if (!page)
         return;
-    rv31::SettingsBlock block = settings();
-    const uint8_t* found =
-        std::find(std::begin(RateCodes), std::end(RateCodes), block.reportRate());
-    if (found == std::end(RateCodes)) {
-        block.setReportRate(rv31::Rate1000Hz);
-        found = std::find(std::begin(RateCodes), std::end(RateCodes), rv31::Rate1000Hz);
-    }
+    const uint8_t shown = TClassDevice20XB3::ShownReportRate(settings().reportRate());
+    const uint8_t* found = std::find(std::begin(RateCodes), std::end(RateCodes), shown);
     page->SetChecked(Rates[int(found - std::begin(RateCodes))], true);
     page->Refresh();
 }
@@ -63,9 +58,10 @@ void TClassDevice20XB3Pages::refreshDpiLevel(int j) {
     if (!page)
         return;
     const rv31::ProfileRecord rec = record();
-    const int dpi = rv31::dpiFromCode(rec.settings().level(j).code(), dpiTable());
+    const rv31::DpiTable* received = model_.ReceivedDpiTable();
+    const int dpi = TClassDevice20XB3::LevelDpi(rec, j, received);
     page->SetSliderValue(numbered("DPI Level TrackBar", j + 1), dpi);
-    const int exact = TClassDevice20XB3::RefreshedExactDpi(rec, j, model_.ReceivedDpiTable());
+    const int exact = TClassDevice20XB3::RefreshedExactDpi(rec, j, received);
     TCenterEdit* edit = DpiEdit(j);
     if (!edit)
         return;
@@ -140,8 +136,8 @@ void TClassDevice20XB3Pages::onSubPage(int subPage, TSkinButton* button) {
             editDpiColour(c - 1);
         } else if (const int t = numberAfter(name, "DPI Level TrackBar");
                    t >= 1 && t <= DpiLevelCount) {
-            block.level(t - 1).setCode(
-                rv31::codeFromDpi(button->sliderValue(), model_.ReceivedDpiTable()));
+            TClassDevice20XB3::SetLevelDpi(rec, t - 1, button->sliderValue(),
+                                           model_.ReceivedDpiTable());
             refreshDpiLevel(t - 1);
             SubPage(DpiSubPage)->Refresh();
         }

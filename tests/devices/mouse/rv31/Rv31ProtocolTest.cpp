@@ -104,23 +104,117 @@ TEST_P(Rv31OnBus, ApplySendsOnlyWhatChanged) {
     EXPECT_EQ(device->profiles().loadActiveProfile(), 2);
 }
 
-TEST_P(Rv31OnBus, InvalidActiveProfileInTheMouseIsWrittenBack) {
-    device->ActiveProfile = 1;
-    pending->setActiveProfileBytes(7, 7 ^ 0xFF);
+// The last button of a profile and the last profile are written as any other.
+TEST_P(Rv31OnBus, ApplyWritesTheLastPageOfAProfileAndOfTheLastProfile) {
     plug();
-    const auto lines = withoutPolls(sequence());
-    std::vector<std::string> expected = readSequence();
-    expected.insert(expected.end(), {"command 2", "set 43", "command 7"});
-    EXPECT_EQ(lines, expected);
+    setFunction(record(0), 7, VolumeUp);
+    setFunction(record(4), 7, VolumeUp);
+    clearLog();
+    device->BeginOperation();
+    device->Apply(true);
+    EXPECT_EQ(withoutPolls(sequence()),
+              (std::vector<std::string>{"command 2", "set 42 p=0 page=7", "set 42 p=4 page=7",
+                                        "command 7"}));
+    EXPECT_EQ(emulator->page(0, 7)[1], 28);
+    EXPECT_EQ(emulator->page(4, 7)[1], 28);
+    EXPECT_EQ(device->LastOutcome(), DeviceOutcome::Done);
+    // Nothing is left over for the next write.
+    clearLog();
+    device->Apply(true);
+    EXPECT_EQ(sequence(), (std::vector<std::string>{"command 2", "command 7"}));
+}
+
+// A write the mouse refuses is not polled for: the write stops there and says why, and
+// blocks that did not go through go out again with the next write even when nothing
+// changed since.
+TEST_P(Rv31OnBus, ARefusedWriteIsNotPolledAndItsBlocksGoOutAgain) {
+    plug();
+    device->ShownRecord().settings().setBrightness(1);
+    setFunction(record(0), 4, VolumeUp);
+    sim::SimFaults faults;
+    faults.failingRequests = {{sim::SimTransferKind::SetFeature, 0x43, 1}};
+    emulator->setFaults(faults);
+    clearLog();
+    device->BeginOperation();
+    device->Apply(true);
+    EXPECT_EQ(sequence(), (std::vector<std::string>{"command 2", "set 43", "command 7"}));
+    EXPECT_EQ(device->LastOutcome(), DeviceOutcome::TransferFailed);
+    EXPECT_EQ(device->LastProblem(), "writing the RV31 stopped: set feature report 67 failed");
+    EXPECT_FALSE(device->LastWriteComplete());
+
+    clearLog();
+    device->BeginOperation();
+    device->Apply(true);
+    EXPECT_EQ(withoutPolls(sequence()),
+              (std::vector<std::string>{"command 2", "set 43", "set 42 p=0 page=4", "command 7"}));
+    EXPECT_EQ(emulator->settings(0)[4], 1);
+    EXPECT_EQ(device->LastOutcome(), DeviceOutcome::Done);
+    EXPECT_TRUE(device->LastWriteComplete());
+}
+
+// What the read at connect wrote back into the mouse, after the profile sweep.
+std::vector<std::string> writtenBack(const std::vector<std::string>& lines) {
+    const std::vector<std::string> read = readSequence();
+    const std::vector<std::string> polled = withoutPolls(lines);
+    if (polled.size() < read.size() || !std::equal(read.begin(), read.end(), polled.begin()))
+        return {"not the profile sweep"};
+    return {polled.begin() + std::ptrdiff_t(read.size()), polled.end()};
+}
+
+Rv31Emulator::Page brokenPage() {
+    Rv31Emulator::Page broken = pageOf(VolumeUp);
+    broken[10] ^= 0x55; // checksum no longer fits
+    return broken;
+}
+
+// The active profile's byte in the mouse is one of 0 to 4 with its complement beside it;
+// anything else is written back from the program's active profile.
+TEST_P(Rv31OnBus, AnActiveProfileOfFiveInTheMouseIsWrittenBack) {
+    device->ActiveProfile = 1;
+    pending->setActiveProfileBytes(5, 5 ^ 0xFF);
+    plug();
+    EXPECT_EQ(writtenBack(sequence()),
+              (std::vector<std::string>{"command 2", "set 43", "command 7"}));
     EXPECT_EQ(emulator->activeProfile(), 1);
     EXPECT_EQ(emulator->block()[1], 1 ^ 0xFF);
     EXPECT_EQ(device->ActiveProfile, 1);
 }
 
+TEST_P(Rv31OnBus, AnActiveProfileWithoutItsComplementIsWrittenBack) {
+    device->ActiveProfile = 1;
+    pending->setActiveProfileBytes(2, 2);
+    plug();
+    EXPECT_EQ(writtenBack(sequence()),
+              (std::vector<std::string>{"command 2", "set 43", "command 7"}));
+    // The status the mouse answered command 1 with named profile 2 already.
+    EXPECT_EQ(device->ActiveProfile, 2);
+    EXPECT_EQ(emulator->activeProfile(), 2);
+    EXPECT_EQ(emulator->block()[1], 2 ^ 0xFF);
+}
+
+// Each damage the read finds starts the write-back on its own.
+TEST_P(Rv31OnBus, APageWithABadChecksumAloneIsWrittenBack) {
+    pending->setPage(1, 7, brokenPage());
+    plug();
+    EXPECT_EQ(writtenBack(sequence()),
+              (std::vector<std::string>{"command 2", "set 42 p=1 page=7", "command 7"}));
+    EXPECT_EQ(emulator->page(1, 7)[1], 20); // the program's "Browser Backward" of button 8
+    EXPECT_EQ(device->LastOutcome(), DeviceOutcome::Done);
+}
+
+TEST_P(Rv31OnBus, ABlockWithABadChecksumAloneIsWrittenBack) {
+    Rv31Emulator::Settings badBlock = Rv31Emulator::factorySettings();
+    badBlock[57] ^= 1;
+    pending->setSettings(4, badBlock);
+    plug();
+    EXPECT_EQ(writtenBack(sequence()),
+              (std::vector<std::string>{"command 2", "set 43", "command 7"}));
+    EXPECT_EQ(Rv31Emulator::checksum(std::span<const uint8_t>(emulator->settings(4)).first(57)),
+              loadLe16(std::span<const uint8_t>(emulator->settings(4)).subspan(57, 2)));
+}
+
 TEST_P(Rv31OnBus, DamagedPagesAndBlocksAreRewritten) {
-    Rv31Emulator::Page broken = pageOf(VolumeUp);
-    broken[10] ^= 0x55; // checksum no longer fits
-    pending->setPage(1, 2, broken);
+    pending->setPage(1, 2, brokenPage());
     Rv31Emulator::Page unnamed = pageOf(VolumeUp);
     unnamed[1] = 0; // no name row: the catalogue supplies it
     Rv31Emulator::sealPage(unnamed);
@@ -137,11 +231,9 @@ TEST_P(Rv31OnBus, DamagedPagesAndBlocksAreRewritten) {
     pending->setSettings(4, badBlock);
     plug();
 
-    const auto lines = withoutPolls(sequence());
-    std::vector<std::string> expected = readSequence();
-    expected.insert(expected.end(), {"command 2", "set 43", "set 42 p=1 page=2",
-                                     "set 42 p=3 page=6", "set 42 p=4 page=0", "command 7"});
-    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(writtenBack(sequence()),
+              (std::vector<std::string>{"command 2", "set 43", "set 42 p=1 page=2",
+                                        "set 42 p=3 page=6", "set 42 p=4 page=0", "command 7"}));
     // The damaged page keeps the program's button; the unnamed one is named; the
     // unknown one is switched off.
     EXPECT_EQ(emulator->page(1, 2)[1], 15); // default "Middle Click" of button 3
@@ -179,7 +271,11 @@ TEST_P(Rv31OnBus, UnacknowledgedPageStopsWritingAndGoesOutAgain) {
     setFunction(record(2), 6, VolumeUp);
     emulator->setNotReadyPollsOnce(1, 5, Rv31Emulator::NeverReady);
     clearLog();
+    device->BeginOperation();
     device->Apply(true);
+    EXPECT_EQ(device->LastOutcome(), DeviceOutcome::NeverReady);
+    EXPECT_EQ(device->LastProblem(), "writing the RV31 stopped: the button 6 page of profile 2 "
+                                     "reached it, but it never reported ready");
     auto lines = sequence();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "get 40"), 1 + 100);
     EXPECT_EQ(withoutPolls(lines), (std::vector<std::string>{"command 2", "set 42 p=0 page=4",
@@ -287,13 +383,17 @@ TEST_P(Rv31OnBus, UnansweredCommands) {
     plug();
     EXPECT_EQ(sequence(), (std::vector<std::string>{"command 1"}));
     EXPECT_TRUE(device->DataLoaded);
+    EXPECT_EQ(device->LastOutcome(), DeviceOutcome::NoAnswer);
+    EXPECT_EQ(device->LastProblem(), "reading the RV31 stopped: command 1 was not answered");
 
     faults.unansweredCommands = {2};
     emulator->setFaults(faults);
     setFunction(device->ShownRecord(), 4, VolumeUp);
     clearLog();
+    device->BeginOperation();
     device->Apply(true);
     EXPECT_EQ(sequence(), (std::vector<std::string>{"command 2"}));
+    EXPECT_EQ(device->LastOutcome(), DeviceOutcome::NoAnswer);
     // Saved all the same, and the desktop got the pointer settings.
     device->LoadProfiles();
     EXPECT_EQ(device->ShownRecord().assignedFunction(4)[1], 28);
@@ -309,6 +409,7 @@ TEST_P(Rv31OnBus, FailedPageReadEndsTheReadWithoutWriteBack) {
     const auto lines = sequence();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "command 2"), 0);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "get 42"), 20);
+    EXPECT_EQ(device->LastOutcome(), DeviceOutcome::TransferFailed);
 }
 
 // A settings block answered with 10 of its 298 bytes is a failed read, not data: nothing
@@ -322,6 +423,7 @@ TEST_P(Rv31OnBus, ShortFeatureAnswerEndsTheReadWithoutWriteBack) {
     const auto lines = sequence();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "command 2"), 0);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "get 42"), 0);
+    EXPECT_EQ(device->LastOutcome(), DeviceOutcome::ShortTransfer);
 }
 
 TEST_P(Rv31OnBus, ResetWritesDefaultsAndActivates) {

@@ -1,5 +1,5 @@
 // The RV31 profile record without a mouse: defaults, files, DPI codes and the control
-// mappings of the sensitivity sub-pages.
+// mappings of the sensitivity sub-pages. The typed-DPI rules are tested through the page.
 #include "FakeDeviceHost.h"
 #include "FunctionCatalogue.h"
 #include "Rv31ProfileRecord.h"
@@ -138,7 +138,7 @@ TEST(Rv31Record, LeftHandMirrorsButtons) {
     }
 }
 
-// The device object without a mouse: files and typed DPI values.
+// The device object without a mouse: its profile files.
 class Rv31Offline : public ::testing::Test {
 protected:
     Rv31Offline()
@@ -216,29 +216,6 @@ TEST_F(Rv31Offline, ExportThenImportIntoAnotherProfileIsIdentical) {
     EXPECT_TRUE(std::equal(before.begin(), before.end(), device.Record(2).bytes().begin()));
     // An export that cannot be written says so.
     EXPECT_FALSE(device.TransferProfileFile(false, 0, path(0) + QStringLiteral("/x.RV31")));
-}
-
-TEST_F(Rv31Offline, TypedDpiValues) {
-    TClassDevice20XB3 device(host);
-    device.LoadProfiles();
-    ASSERT_EQ(device.ReceivedDpiTable(), nullptr);
-    // 1250 without a table: exact 1250, code 0x8D; the trackbar shows 1300, the box 1250.
-    EXPECT_TRUE(device.StoreTypedDpi(0, QStringLiteral("1250")));
-    EXPECT_EQ(device.ShownRecord().exactDpi(0), 1250);
-    EXPECT_EQ(device.ShownRecord().settings().level(0).code(), 0x8D);
-    EXPECT_EQ(device.LevelDpi(0), 1300);
-    EXPECT_EQ(device.RefreshedExactDpi(0), 1250);
-    // Typing a value of the same code keeps the code.
-    EXPECT_FALSE(device.StoreTypedDpi(0, QStringLiteral("1290")));
-    // Text that is no number stores 200.
-    device.StoreTypedDpi(1, QStringLiteral("fast"));
-    EXPECT_EQ(device.ShownRecord().exactDpi(1), 200);
-    EXPECT_EQ(device.LevelDpi(1), 200);
-    // A trackbar move leaves an exact value of another code behind: refresh replaces it.
-    device.SetLevelDpi(0, 2000);
-    EXPECT_EQ(device.RefreshedExactDpi(0), 2000);
-    device.ShownRecord().setExactDpi(2, 99999);
-    EXPECT_EQ(device.RefreshedExactDpi(2), 3200); // code 6 of the built-in table
 }
 
 } // namespace

@@ -183,5 +183,74 @@ TEST_F(Rv31PageApply, AGridColourReachesThePreviewTheProfileAndTheMouse) {
     EXPECT_EQ(logoColour(mouse->settings(device->ShownProfile)), picked);
 }
 
+// The DPI fields and trackbars run the device's own rules, with the table the mouse sent
+// at connect; a refresh shows the record and never writes into it.
+TEST_F(Rv31PageApply, TypedDpiRunsTheDevicesRulesAndRefreshesOnlyRead) {
+    ASSERT_NE(device->ReceivedDpiTable(), nullptr);
+    device->ShowPage(1);
+    TClassDevice20XB3Pages& pages = *device->PageObject();
+    TSkin& dpi = *pages.SubPage(TClassDevice20XB3Pages::DpiSubPage);
+    TCenterEdit* edit = pages.DpiEdit(0);
+    ASSERT_TRUE(edit && edit->isVisible());
+    const auto bar = [&] { return dpi.FindButton(QStringLiteral("DPI Level TrackBar1")); };
+    const auto type = [&](const char* text) {
+        edit->clear();
+        QTest::keyClicks(edit, QLatin1String(text));
+    };
+    const auto level = [&] { return device->ShownRecord().settings().level(0); };
+
+    struct Case {
+        const char* typed;
+        int exact;
+        uint8_t code;
+        int refreshedBar; // the code's value on the mouse's table
+        const char* refreshedBox;
+    };
+    const Case cases[] = {
+        {"1120", 1120, 3, 1100, "1120"},    // within 50 DPI of the mouse's 1100
+        {"1250", 1250, 0x8D, 1300, "1250"}, // no entry near: a free value
+        {"fast", 200, 0, 200, "200"},       // no number: the minimum, the table's first entry
+        {"99999", 5000, 8, 5000, "5000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        type(c.typed);
+        EXPECT_EQ(device->ShownRecord().exactDpi(0), c.exact);
+        EXPECT_EQ(level().code(), c.code);
+        device->RefreshControls();
+        EXPECT_EQ(bar()->sliderValue(), c.refreshedBar);
+        EXPECT_EQ(edit->text(), QLatin1String(c.refreshedBox));
+    }
+
+    // The trackbar sets the code from its position on the mouse's table; the typed value
+    // of another code gives way in the box but stays in the record.
+    type("1250");
+    const QRect track = bar()->imageRect().toQRect();
+    QTest::mouseClick(&dpi, Qt::LeftButton, {}, QPoint(track.left() + 1, track.center().y()));
+    EXPECT_EQ(level().code(), 0);
+    EXPECT_EQ(edit->text(), "200");
+    EXPECT_EQ(device->ShownRecord().exactDpi(0), 1250);
+
+    // Refreshing shows what the record holds, a report rate it does not know as 1000 Hz
+    // and a typed value out of range as its code's, and changes no byte of it.
+    device->ShownRecord().settings().setReportRate(0x10);
+    device->ShownRecord().setExactDpi(1, 99999);
+    const auto bytes = device->ShownRecord().bytes();
+    const std::vector<uint8_t> before(bytes.begin(), bytes.end());
+    device->RefreshControls();
+    device->ShowProfile(device->ShownProfile);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), device->ShownRecord().bytes().begin()));
+    EXPECT_TRUE(pages.SubPage(TClassDevice20XB3Pages::PollingSubPage)
+                    ->IsChecked(QStringLiteral("1000 Hz")));
+    EXPECT_EQ(pages.DpiEdit(1)->text(), "1600");
+    device->ShownRecord().settings().setReportRate(rv31::Rate1000Hz);
+
+    // What the page stored is what Apply writes into the mouse.
+    type("1120");
+    device->Apply(true);
+    sim::Rv31Emulator::Settings written = mouse->settings(device->ShownProfile);
+    EXPECT_EQ(rv31::SettingsBlock(written).level(0).code(), 3);
+}
+
 } // namespace
 } // namespace kovrant

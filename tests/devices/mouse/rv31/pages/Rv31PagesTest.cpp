@@ -416,7 +416,7 @@ TEST_F(Rv31PagesTest, ReportRateAndPointerSubPages) {
     showPage(1);
 
     EXPECT_TRUE(element(sub(1), "1000 Hz").isChecked());
-    EXPECT_EQ(block().reportRate(), 1);
+    EXPECT_EQ(block().reportRate(), 0x10) << "shown as 1000 Hz, stored as it is";
     click(page(1), "Tab Report Rate");
     click(sub(1), "250 Hz");
     EXPECT_EQ(block().reportRate(), 4);
