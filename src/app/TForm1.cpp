@@ -2,7 +2,7 @@
 
 #include "AssignmentMenu.h"
 #include "ControlFactory.h"
-#include "DataFolders.h"
+#include "storage/DataFolders.h"
 #include "DeviceInfoText.h"
 #include "DeviceManager.h"
 #include "DeviceTexts.h"

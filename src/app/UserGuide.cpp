@@ -1,6 +1,6 @@
 #include "UserGuide.h"
 
-#include "DataFolders.h"
+#include "storage/DataFolders.h"
 #include "dialogs/TFormHint.h"
 #include "language/LanguageManager.h"
 

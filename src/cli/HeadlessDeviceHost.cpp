@@ -1,6 +1,6 @@
 #include "HeadlessDeviceHost.h"
 
-#include "DataFolders.h"
+#include "storage/DataFolders.h"
 #include "DevicePointerSettings.h"
 #include "MacroStore.h"
 #include "SystemSettings.h"

@@ -1,6 +1,6 @@
 #include "MacroStore.h"
 
-#include "DataFolders.h"
+#include "storage/DataFolders.h"
 #include "MacroFile.h"
 #include "MacroNames.h"
 #include "storage/Checksum16.h"
