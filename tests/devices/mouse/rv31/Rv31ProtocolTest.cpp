@@ -348,9 +348,7 @@ TEST_P(Rv31OnBus, ClosingTheWindowDropsEditsAndRestoresTheMouse) {
     EXPECT_EQ(host.busyDepth(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, Rv31OnBus,
-                         ::testing::Values(Rv31Backend::Simulated, Rv31Backend::Hidraw),
-                         backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, Rv31OnBus, EachBus(), busName);
 
 } // namespace
 } // namespace kovrant::test

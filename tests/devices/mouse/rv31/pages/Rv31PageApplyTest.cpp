@@ -25,10 +25,10 @@
 namespace kovrant {
 namespace {
 
-class PagesHost : public test::Rv31Host {
+class PagesHost : public test::ProtocolHost {
 public:
     PagesHost()
-        : Rv31Host(std::make_unique<platform::SimulatedHidBackend>()) {}
+        : ProtocolHost(std::make_unique<platform::SimulatedHidBackend>()) {}
     DevicePageHost* pageHost() override { return page; }
     DevicePageHost* page = nullptr;
 };
