@@ -6,8 +6,8 @@
 // backend serving a umockdev bus, so it must run under umockdev-wrapper. Both sequences
 // also save the profiles they touch, flushed to disk, into a configuration folder under
 // $TMPDIR: run with TMPDIR on a tmpfs to time the transfers alone.
-#include "FunctionCatalogue.h"
-#include "Rv31Rig.h"
+#include "macro/FunctionCatalogue.h"
+#include "tests/devices/mouse/rv31/Rv31Rig.h"
 
 #include <QTest>
 

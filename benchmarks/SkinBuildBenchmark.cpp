@@ -4,9 +4,9 @@
 //   QT_QPA_PLATFORM=offscreen <build>/benchmarks/skin_build_benchmark
 // The last lines give the ratio of the two times and the memory the built pages hold.
 
-#include "ColorRef.h"
-#include "SkinDefinition.h"
-#include "TSkin.h"
+#include "skin/ColorRef.h"
+#include "skin/SkinDefinition.h"
+#include "skin/TSkin.h"
 
 #include <QApplication>
 #include <QDirIterator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hid/HidBackend.h"
+#include "platform/hid/HidBackend.h"
 
 #include <atomic>
 #include <memory>

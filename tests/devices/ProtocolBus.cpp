@@ -1,12 +1,12 @@
 // clang-format off
 // GLib's headers name a member "signals", which Qt defines as a keyword: GLib goes first.
-#include "UmockdevHidBus.h"
+#include "tests/platform/hidraw/UmockdevHidBus.h"
 // clang-format on
 
 #include "ProtocolBus.h"
 
-#include "hid/hidraw/HidrawBackend.h"
-#include "hid/simulated/SimulatedHidBackend.h"
+#include "platform/hid/hidraw/HidrawBackend.h"
+#include "platform/hid/simulated/SimulatedHidBackend.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SimDevice.h"
-#include "hid/HidBackend.h"
+#include "platform/hid/HidBackend.h"
+#include "sim/SimDevice.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "ProtocolRig.h"
 
-#include "TClassDevice.h"
-#include "TransferClock.h"
+#include "device/TClassDevice.h"
+#include "device/TransferClock.h"
 
 #include <QDir>
 #include <QTest>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DevicePointerSettings.h"
-#include "FakeDeviceHost.h"
-#include "MacroStore.h"
 #include "ProtocolBus.h"
-#include "SimCatalog.h"
+#include "device/DevicePointerSettings.h"
+#include "macro/MacroStore.h"
+#include "sim/SimCatalog.h"
+#include "tests/device/transport/FakeDeviceHost.h"
 
 #include <gtest/gtest.h>
 

@@ -40,10 +40,6 @@ set(faults "")
 file(GLOB_RECURSE sources LIST_DIRECTORIES false
      ${ROOT}/src/*.h ${ROOT}/src/*.hpp ${ROOT}/src/*.c ${ROOT}/src/*.cpp
      ${ROOT}/sim/*.h ${ROOT}/sim/*.cpp)
-foreach(source IN LISTS sources)
-    get_filename_component(leaf ${source} NAME)
-    list(APPEND headers_named_${leaf} ${source})
-endforeach()
 
 foreach(source IN LISTS sources)
     room_of(${source} room)
@@ -65,21 +61,7 @@ foreach(source IN LISTS sources)
             endif()
         endforeach()
         if(NOT found)
-            # A header reached through a library's include folder.
-            get_filename_component(leaf "${included}" NAME)
-            foreach(header IN LISTS headers_named_${leaf})
-                string(FIND "${header}" "/${included}" at REVERSE)
-                string(LENGTH "${header}" length)
-                string(LENGTH "/${included}" tail)
-                math(EXPR end "${at} + ${tail}")
-                if(at GREATER_EQUAL 0 AND end EQUAL length)
-                    set(found ${header})
-                    break()
-                endif()
-            endforeach()
-        endif()
-        if(NOT found)
-            continue() # generated or from outside the repository
+            continue() # generated, or a system or package header
         endif()
         room_of(${found} other)
         rank_of(${other} other_rank)

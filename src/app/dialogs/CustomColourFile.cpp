@@ -1,6 +1,6 @@
 #include "CustomColourFile.h"
 
-#include "storage/DataFolders.h"
+#include "platform/storage/DataFolders.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "AssignmentMenu.h"
 
 #include "FunctionAssignment.h"
-#include "FunctionCatalogue.h"
-#include "TClassDevice.h"
-#include "TSkin.h"
-#include "TSkinButton.h"
-#include "language/LanguageManager.h"
+#include "app/language/LanguageManager.h"
+#include "device/TClassDevice.h"
+#include "macro/FunctionCatalogue.h"
+#include "skin/TSkin.h"
+#include "skin/TSkinButton.h"
 
 #include <QAction>
 #include <QApplication>

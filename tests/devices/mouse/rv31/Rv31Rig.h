@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ProtocolRig.h"
-#include "TClassDevice20XB3.h"
-#include "rv31/Rv31Emulator.h"
+#include "devices/mouse/rv31/TClassDevice20XB3.h"
+#include "sim/rv31/Rv31Emulator.h"
+#include "tests/devices/ProtocolRig.h"
 
 namespace kovrant::test {
 
