@@ -5,15 +5,15 @@
 
 // clang-format off
 // GLib's headers name a member "signals", which Qt defines as a keyword: GLib goes first.
-#include "UmockdevHidBus.h"
+#include "tests/platform/hidraw/UmockdevHidBus.h"
 // clang-format on
 
-#include "ManagerRig.h"
-#include "Rv31Emulator.h"
-#include "Rv31ReplyingDevice.h"
-#include "hid/HidController.h"
-#include "hid/hidraw/HidrawBackend.h"
-#include "hid/simulated/SimulatedHidBackend.h"
+#include "platform/hid/HidController.h"
+#include "platform/hid/hidraw/HidrawBackend.h"
+#include "platform/hid/simulated/SimulatedHidBackend.h"
+#include "tests/device/hidraw/ManagerRig.h"
+#include "tests/device/hidraw/Rv31Emulator.h"
+#include "tests/device/hidraw/Rv31ReplyingDevice.h"
 
 #include <benchmark/benchmark.h>
 

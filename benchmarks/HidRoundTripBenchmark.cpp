@@ -1,11 +1,16 @@
 // One output report written on the UI thread until the input report answering it is
 // delivered there by deviceData(): the full path an application's command takes, through
 // the simulated backend and through the hidraw backend on a umockdev bus.
-#include "SimCatalog.h"
-#include "UmockdevHidBus.h"
-#include "hid/HidController.h"
-#include "hid/hidraw/HidrawBackend.h"
-#include "hid/simulated/SimulatedHidBackend.h"
+
+// clang-format off
+// GLib's headers name a member "signals", which Qt defines as a keyword: GLib goes first.
+#include "tests/platform/hidraw/UmockdevHidBus.h"
+// clang-format on
+
+#include "platform/hid/HidController.h"
+#include "platform/hid/hidraw/HidrawBackend.h"
+#include "platform/hid/simulated/SimulatedHidBackend.h"
+#include "sim/SimCatalog.h"
 
 #include <QEventLoop>
 

@@ -6,9 +6,8 @@
 // backend serving a umockdev bus, so it must run under umockdev-wrapper. Both sequences
 // also save the profiles they touch, flushed to disk, into a configuration folder under
 // $TMPDIR: run with TMPDIR on a tmpfs to time the transfers alone.
-#include "FunctionCatalogue.h"
-#include "Rv31Bus.h"
-#include "Rv31Rig.h"
+#include "macro/FunctionCatalogue.h"
+#include "tests/devices/mouse/rv31/Rv31Rig.h"
 
 #include <QTest>
 
@@ -22,9 +21,9 @@ namespace {
 
 using kovrant::TClassDevice;
 using kovrant::TClassDevice20XB3;
-using kovrant::test::Rv31Backend;
-using kovrant::test::Rv31Bus;
-using kovrant::test::Rv31Host;
+using kovrant::test::BusBackend;
+using kovrant::test::ProtocolBus;
+using kovrant::test::ProtocolHost;
 
 // Two catalogue entries a button alternates between, so every page differs each time.
 constexpr int VolumeUp = 21;
@@ -32,8 +31,8 @@ constexpr int VolumeDown = 22;
 
 // One RV31 object with the emulated mouse plugged in, read and loaded.
 struct AttachedRv31 {
-    explicit AttachedRv31(Rv31Backend backend)
-        : bus(Rv31Bus::create(backend))
+    explicit AttachedRv31(BusBackend backend)
+        : bus(ProtocolBus::create(backend))
         , host(bus->takeBackend())
         , device(host) {
         host.addObject(device);
@@ -46,8 +45,8 @@ struct AttachedRv31 {
 
     size_t transfers() const { return mouse->transfers().size(); }
 
-    std::unique_ptr<Rv31Bus> bus;
-    Rv31Host host;
+    std::unique_ptr<ProtocolBus> bus;
+    ProtocolHost host;
     TClassDevice20XB3 device;
     kovrant::sim::Rv31Emulator* mouse = nullptr;
     bool attached = false;
@@ -65,7 +64,7 @@ void changeEveryPage(TClassDevice20XB3& device, int round) {
 }
 
 template <typename Sequence>
-void timeAgainstFloor(benchmark::State& state, Rv31Backend backend, Sequence sequence) {
+void timeAgainstFloor(benchmark::State& state, BusBackend backend, Sequence sequence) {
     std::optional<AttachedRv31> rv31;
     try {
         rv31.emplace(backend);
@@ -119,16 +118,16 @@ bool writeAllProfiles(TClassDevice20XB3& device, int round) {
 }
 
 void simulatedRead(benchmark::State& state) {
-    timeAgainstFloor(state, Rv31Backend::Simulated, fullRead);
+    timeAgainstFloor(state, BusBackend::Simulated, fullRead);
 }
 void hidrawRead(benchmark::State& state) {
-    timeAgainstFloor(state, Rv31Backend::Hidraw, fullRead);
+    timeAgainstFloor(state, BusBackend::Hidraw, fullRead);
 }
 void simulatedWrite(benchmark::State& state) {
-    timeAgainstFloor(state, Rv31Backend::Simulated, writeAllProfiles);
+    timeAgainstFloor(state, BusBackend::Simulated, writeAllProfiles);
 }
 void hidrawWrite(benchmark::State& state) {
-    timeAgainstFloor(state, Rv31Backend::Hidraw, writeAllProfiles);
+    timeAgainstFloor(state, BusBackend::Hidraw, writeAllProfiles);
 }
 
 } // namespace

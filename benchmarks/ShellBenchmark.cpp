@@ -1,11 +1,11 @@
 // The shell as a user feels it: from constructing the main window with every model in demo
 // mode to the window on screen, and a click on a page tab until the page is shown.
 //   QT_QPA_PLATFORM=offscreen <build>/benchmarks/shell_benchmark
-#include "StartupOptions.h"
-#include "TForm1.h"
-#include "TSkin.h"
-#include "hid/HidController.h"
-#include "hid/simulated/SimulatedHidBackend.h"
+#include "app/StartupOptions.h"
+#include "app/TForm1.h"
+#include "platform/hid/HidController.h"
+#include "platform/hid/simulated/SimulatedHidBackend.h"
+#include "skin/TSkin.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -6,15 +6,15 @@
 //   xvfb-run -a <build>/benchmarks/shell_memory_benchmark [--switches N]
 // The program is built as main() builds it (simulated bus of "all", tray when the desktop
 // has one); only the clicks are scripted.
-#include "DeviceManager.h"
-#include "SkinImageCache.h"
-#include "StartupOptions.h"
-#include "TClassDevice.h"
-#include "TForm1.h"
-#include "TSkin.h"
-#include "hid/HidBackendFactory.h"
-#include "hid/HidController.h"
-#include "style/ShellStyle.h"
+#include "app/DeviceManager.h"
+#include "app/StartupOptions.h"
+#include "app/TForm1.h"
+#include "app/style/ShellStyle.h"
+#include "device/TClassDevice.h"
+#include "platform/hid/HidBackendFactory.h"
+#include "platform/hid/HidController.h"
+#include "skin/SkinImageCache.h"
+#include "skin/TSkin.h"
 
 #include <QAction>
 #include <QApplication>

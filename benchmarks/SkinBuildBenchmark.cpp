@@ -1,12 +1,14 @@
 // Building every skinned page against decoding the same picture files with plain QImage.
-// Start-up builds its pages from these files, so the engine's own work on top of the
-// decoding (definitions, buttons, captions, composites, outlines) should stay small:
+// A page is built with its definition, buttons, captions, outline and normal picture; its
+// other pictures and its composite wait until it is on screen. So building (what start-up
+// pays) should cost well under decoding, and building and showing every page (what
+// visiting them all pays) not much over it:
 //   QT_QPA_PLATFORM=offscreen <build>/benchmarks/skin_build_benchmark
-// The last lines give the ratio of the two times and the memory the built pages hold.
+// The last lines give the ratios to plain decoding and the memory the built pages hold.
 
-#include "ColorRef.h"
-#include "SkinDefinition.h"
-#include "TSkin.h"
+#include "skin/ColorRef.h"
+#include "skin/SkinDefinition.h"
+#include "skin/TSkin.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -71,7 +73,7 @@ struct BuiltPages {
     std::vector<std::unique_ptr<kovrant::TSkin>> pages;
 };
 
-BuiltPages buildAll(const QStringList& names) {
+BuiltPages buildAll(const QStringList& names, bool show = false) {
     BuiltPages built;
     for (const QString& name : names) {
         auto form = std::make_unique<QWidget>();
@@ -81,6 +83,8 @@ BuiltPages buildAll(const QStringList& names) {
             continue;
         page->ShowShaped(0, 0, 0, 0, false, kovrant::colorRef(255, 255, 255));
         page->Redraw({}, true);
+        if (show)
+            page->TakePictures();
         built.pages.push_back(std::move(page));
         built.forms.push_back(std::move(form));
     }
@@ -131,6 +135,19 @@ void BM_BuildEveryPage(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildEveryPage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// Every page built and taken on screen (its pictures decoded, its composite drawn).
+void BM_BuildAndShowEveryPage(benchmark::State& state) {
+    const QStringList names = definitions();
+    for (auto _ : state) {
+        auto built = std::make_unique<BuiltPages>(buildAll(names, true));
+        benchmark::DoNotOptimize(built->pages.data());
+        state.PauseTiming();
+        built.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuildAndShowEveryPage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 void decodeAll(const QStringList& files) {
     for (const QString& file : files) {
         QImage image(file);
@@ -165,9 +182,12 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         const double build = times_["BM_BuildEveryPage"];
+        const double shown = times_["BM_BuildAndShowEveryPage"];
         const double decode = times_["BM_DecodeSamePictures"];
         if (build > 0 && decode > 0)
             std::printf("build / plain decode = %.2f\n", build / decode);
+        if (shown > 0 && decode > 0)
+            std::printf("build and show / plain decode = %.2f\n", shown / decode);
     }
 
 private:

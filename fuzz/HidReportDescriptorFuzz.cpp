@@ -2,7 +2,7 @@
 // what callers rely on: errors come without collections and oddities, and every report
 // list is sorted, unique and matched by a length.
 #include "FuzzRequire.h"
-#include "hid/HidReportDescriptor.h"
+#include "platform/hid/HidReportDescriptor.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // written, and every other line keeps its bytes (line ends aside).
 #include "FuzzFolder.h"
 #include "FuzzRequire.h"
-#include "storage/IniFile.h"
+#include "platform/storage/IniFile.h"
 
 #include <QByteArrayList>
 #include <QFile>

@@ -2,8 +2,8 @@
 // decoder jumps out of libjpeg on errors), it checks that a decoded picture is 24-bit RGB
 // within the bitmap reader's limits.
 #include "FuzzRequire.h"
-#include "JpegDecoder.h"
-#include "WindowsBitmap.h"
+#include "skin/JpegDecoder.h"
+#include "skin/WindowsBitmap.h"
 
 using kovrant::WindowsBitmap;
 using kovrant::fuzz::require;

@@ -6,9 +6,9 @@
 // macro imports again, and a saved library reads back the same.
 #include "FuzzFolder.h"
 #include "FuzzRequire.h"
-#include "MacroFile.h"
-#include "MacroStore.h"
-#include "storage/Checksum16.h"
+#include "macro/MacroFile.h"
+#include "macro/MacroStore.h"
+#include "platform/storage/Checksum16.h"
 
 #include <algorithm>
 #include <vector>

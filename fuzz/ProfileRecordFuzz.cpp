@@ -7,8 +7,8 @@
 // back unchanged, and the active profile is always one of the five.
 #include "FuzzFolder.h"
 #include "FuzzRequire.h"
-#include "ProfileStore.h"
-#include "storage/Checksum16.h"
+#include "device/ProfileStore.h"
+#include "platform/storage/Checksum16.h"
 
 #include <QFileInfo>
 

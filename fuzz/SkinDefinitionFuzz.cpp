@@ -4,7 +4,7 @@
 // that keeps rectangle arithmetic from overflowing.
 #include "FuzzFolder.h"
 #include "FuzzRequire.h"
-#include "SkinDefinition.h"
+#include "skin/SkinDefinition.h"
 
 #include <QDir>
 

@@ -2,7 +2,7 @@
 // what the skin engine relies on: a bitmap it takes converts to a picture of its own size
 // within the limits, and the row-at-a-time colour test agrees with the pixel one.
 #include "FuzzRequire.h"
-#include "WindowsBitmap.h"
+#include "skin/WindowsBitmap.h"
 
 #include <vector>
 

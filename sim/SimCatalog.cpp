@@ -1,7 +1,7 @@
 #include "SimCatalog.h"
 
 #include "FeatureBootloaderEmulator.h"
-#include "rv31/Rv31Emulator.h"
+#include "sim/rv31/Rv31Emulator.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "CaptionFaults.h"
 
-#include "TSkinButton.h"
+#include "skin/TSkinButton.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "ElementPainter.h"
 
-#include "theme/Theme.h"
+#include "skin/theme/Theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

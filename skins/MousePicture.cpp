@@ -1,6 +1,6 @@
 #include "MousePicture.h"
 
-#include "theme/Theme.h"
+#include "skin/theme/Theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
 #include "PageShot.h"
 
 #include "CaptionText.h"
-#include "ColorRef.h"
+#include "skin/ColorRef.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PageSpec.h"
-#include "TSkin.h"
+#include "skin/TSkin.h"
 
 #include <QImage>
 #include <QWidget>

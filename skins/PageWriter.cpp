@@ -2,7 +2,7 @@
 
 #include "CaptionText.h"
 #include "ElementPainter.h"
-#include "theme/Theme.h"
+#include "skin/theme/Theme.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -10,8 +10,8 @@
 #include "CaptionFaults.h"
 #include "PageShot.h"
 #include "Pages.h"
-#include "language/LanguageFonts.h"
-#include "language/LanguageTables.h"
+#include "app/language/LanguageFonts.h"
+#include "app/language/LanguageTables.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "SharedArt.h"
 
 #include "ElementPainter.h"
-#include "theme/Theme.h"
+#include "skin/theme/Theme.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Writes the udev rules that give the logged-in user access to every supported
 // device, from the same identity table the program matches devices with.
-#include "DeviceIdentities.h"
+#include "device/DeviceIdentities.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,8 +1,8 @@
 // "skin_color_choice.ini" (a colour) and "skin_colorEx_choice.ini" (a whole light
 // effect): the colour editor.
 
-#include "ElementPainter.h"
-#include "Pages.h"
+#include "skins/ElementPainter.h"
+#include "skins/Pages.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 // "skin_main_empty.ini": what the main window shows at "Page Pos" while no device is listed.
 
-#include "Pages.h"
-#include "theme/Theme.h"
+#include "skin/theme/Theme.h"
+#include "skins/Pages.h"
 
 #include <QPainter>
 

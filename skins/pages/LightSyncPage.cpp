@@ -1,6 +1,6 @@
 // "skin_main_synchronize.ini": the light-sync page at the main window's "Page Pos".
 
-#include "Pages.h"
+#include "skins/Pages.h"
 
 namespace kovrant::skins {
 

@@ -1,9 +1,9 @@
 // "skin_main.ini": the main window's frame, device header, page tabs and global buttons.
 
-#include "ElementPainter.h"
-#include "PageWriter.h"
-#include "Pages.h"
-#include "theme/Theme.h"
+#include "skin/theme/Theme.h"
+#include "skins/ElementPainter.h"
+#include "skins/PageWriter.h"
+#include "skins/Pages.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 // "skin_message.ini": the program's message box.
 
-#include "Pages.h"
-#include "theme/Theme.h"
+#include "skin/theme/Theme.h"
+#include "skins/Pages.h"
 
 #include <QPainter>
 

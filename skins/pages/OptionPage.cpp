@@ -1,7 +1,7 @@
 // "RV62/skin_pop_option.ini": the keyboard's game-mode options, shown in the bare option
 // dialog; the dialog closes on its three standard buttons.
 
-#include "Pages.h"
+#include "skins/Pages.h"
 
 namespace kovrant::skins {
 

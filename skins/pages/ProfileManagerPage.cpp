@@ -1,6 +1,6 @@
 // "skin_profile_manager.ini": names and linked programs of the five profiles.
 
-#include "Pages.h"
+#include "skins/Pages.h"
 
 namespace kovrant::skins {
 

@@ -1,9 +1,9 @@
 // The RV31 mouse: button, sensitivity and lighting pages, the five sensitivity
 // sub-pages and the device pictures, all in the "RV31" folder.
 
-#include "MousePicture.h"
-#include "Pages.h"
-#include "theme/Theme.h"
+#include "skin/theme/Theme.h"
+#include "skins/MousePicture.h"
+#include "skins/Pages.h"
 
 #include <QPainter>
 

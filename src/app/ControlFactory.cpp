@@ -1,9 +1,9 @@
 #include "ControlFactory.h"
 
-#include "ControlPlacement.h"
-#include "TCenterEdit.h"
-#include "TSkin.h"
-#include "dialogs/FullColourPicker.h"
+#include "app/dialogs/FullColourPicker.h"
+#include "controls/TCenterEdit.h"
+#include "skin/ControlPlacement.h"
+#include "skin/TSkin.h"
 
 #include <QLineEdit>
 #include <QMenu>

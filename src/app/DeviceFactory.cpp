@@ -1,11 +1,11 @@
 #include "DeviceFactory.h"
 
-#include "TClassDevice20QPL.h"
-#include "TClassDevice20XB3.h"
-#include "TClassDeviceQIR4H2091.h"
-#include "TClassDeviceTVR.h"
-#include "TClassDeviceUJ8.h"
-#include "TClassDeviceWQ4.h"
+#include "devices/keyboard/rv62/TClassDevice20QPL.h"
+#include "devices/keyboard/rv84/TClassDeviceTVR.h"
+#include "devices/monitor/zaro/TClassDeviceQIR4H2091.h"
+#include "devices/mouse/rv31/TClassDevice20XB3.h"
+#include "devices/mouse/rv53/TClassDeviceWQ4.h"
+#include "devices/mouse/rv97/TClassDeviceUJ8.h"
 
 namespace kovrant {
 

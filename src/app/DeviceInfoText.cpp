@@ -1,7 +1,7 @@
 #include "DeviceInfoText.h"
 
-#include "DeviceTexts.h"
-#include "TClassDevice.h"
+#include "device/DeviceTexts.h"
+#include "device/TClassDevice.h"
 
 #include <algorithm>
 

@@ -1,15 +1,15 @@
 #include "DeviceManager.h"
 
 #include "DeviceFactory.h"
-#include "DevicePointerSettings.h"
-#include "FirmwareUpdateHook.h"
 #include "ShellView.h"
-#include "TClassDevice.h"
-#include "TransferClock.h"
-#include "TransferWait.h"
-#include "hid/HidController.h"
-#include "lightsync/LightSyncStore.h"
-#include "settings/SystemSettings.h"
+#include "app/lightsync/LightSyncStore.h"
+#include "device/DevicePointerSettings.h"
+#include "device/TClassDevice.h"
+#include "device/TransferClock.h"
+#include "device/TransferWait.h"
+#include "firmware/FirmwareUpdateHook.h"
+#include "platform/hid/HidController.h"
+#include "platform/settings/SystemSettings.h"
 
 namespace kovrant {
 

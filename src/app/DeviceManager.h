@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DeviceFactory.h"
-#include "DeviceHost.h"
+#include "device/DeviceHost.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "EmptyStatePage.h"
 
-#include "ColorRef.h"
-#include "TSkin.h"
-#include "language/LanguageManager.h"
+#include "app/language/LanguageManager.h"
+#include "skin/ColorRef.h"
+#include "skin/TSkin.h"
 
 namespace kovrant {
 

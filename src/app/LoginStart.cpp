@@ -1,7 +1,7 @@
 #include "LoginStart.h"
 
-#include "DataFolders.h"
-#include "storage/WholeFile.h"
+#include "platform/storage/DataFolders.h"
+#include "platform/storage/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "ProfileImport.h"
 
-#include "AssignmentRecord.h"
-#include "MacroStore.h"
-#include "TClassDevice.h"
+#include "device/TClassDevice.h"
+#include "macro/AssignmentRecord.h"
+#include "macro/MacroStore.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "ShellAssignmentDialogs.h"
 
-#include "FunctionAssignment.h"
-#include "TClassDevice.h"
-#include "dialogs/TFormHint.h"
-#include "language/LanguageManager.h"
+#include "app/dialogs/TFormHint.h"
+#include "app/functions/FunctionAssignment.h"
+#include "app/language/LanguageManager.h"
+#include "device/TClassDevice.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

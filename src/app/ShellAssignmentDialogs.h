@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AssignmentDialogs.h"
-#include "dialogs/DialogHost.h"
+#include "app/dialogs/DialogHost.h"
+#include "app/functions/AssignmentDialogs.h"
 
 #include <functional>
 

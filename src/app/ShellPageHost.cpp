@@ -1,13 +1,13 @@
 #include "ShellPageHost.h"
 
-#include "AssignmentMenu.h"
-#include "FunctionAssignment.h"
-#include "TClassDevice.h"
-#include "dialogs/LightingRecord.h"
-#include "dialogs/TFormEdit.h"
-#include "dialogs/TFormHint.h"
-#include "language/LanguageManager.h"
-#include "settings/SystemSettings.h"
+#include "app/dialogs/LightingRecord.h"
+#include "app/dialogs/TFormEdit.h"
+#include "app/dialogs/TFormHint.h"
+#include "app/functions/AssignmentMenu.h"
+#include "app/functions/FunctionAssignment.h"
+#include "app/language/LanguageManager.h"
+#include "device/TClassDevice.h"
+#include "platform/settings/SystemSettings.h"
 
 namespace kovrant {
 

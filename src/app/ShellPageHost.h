@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DevicePageHost.h"
-#include "dialogs/DialogHost.h"
+#include "app/dialogs/DialogHost.h"
+#include "device/DevicePageHost.h"
 
 #include <memory>
 

@@ -2,11 +2,11 @@
 // tells the user afterwards.
 
 #include "DeviceManager.h"
-#include "TClassDevice.h"
 #include "TForm1.h"
-#include "TSkin.h"
-#include "dialogs/TFormHint.h"
-#include "language/LanguageManager.h"
+#include "app/dialogs/TFormHint.h"
+#include "app/language/LanguageManager.h"
+#include "device/TClassDevice.h"
+#include "skin/TSkin.h"
 
 #include <QTimer>
 

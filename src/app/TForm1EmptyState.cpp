@@ -1,15 +1,15 @@
 // The main window while no device is listed.
 
-#include "DeviceIdentities.h"
 #include "DeviceManager.h"
 #include "EmptyStatePage.h"
 #include "ShellLog.h"
-#include "TClassDevice.h"
 #include "TForm1.h"
-#include "TSkin.h"
-#include "hid/HidController.h"
-#include "hid/HidDevice.h"
-#include "language/LanguageManager.h"
+#include "app/language/LanguageManager.h"
+#include "device/DeviceIdentities.h"
+#include "device/TClassDevice.h"
+#include "platform/hid/HidController.h"
+#include "platform/hid/HidDevice.h"
+#include "skin/TSkin.h"
 
 namespace kovrant {
 

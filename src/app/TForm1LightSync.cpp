@@ -2,9 +2,9 @@
 
 #include "DeviceManager.h"
 #include "TForm1.h"
-#include "TSkin.h"
-#include "language/LanguageManager.h"
-#include "lightsync/LightSyncPage.h"
+#include "app/language/LanguageManager.h"
+#include "app/lightsync/LightSyncPage.h"
+#include "skin/TSkin.h"
 
 namespace kovrant {
 

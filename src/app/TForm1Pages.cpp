@@ -3,15 +3,15 @@
 
 #include "DeviceInfoText.h"
 #include "DeviceManager.h"
-#include "DeviceTexts.h"
 #include "ShellLog.h"
-#include "SkinDefinition.h"
-#include "TClassDevice.h"
 #include "TForm1.h"
-#include "TSkin.h"
 #include "UserGuide.h"
-#include "dialogs/TFormHint.h"
-#include "language/LanguageManager.h"
+#include "app/dialogs/TFormHint.h"
+#include "app/language/LanguageManager.h"
+#include "device/DeviceTexts.h"
+#include "device/TClassDevice.h"
+#include "skin/SkinDefinition.h"
+#include "skin/TSkin.h"
 
 #include <QActionGroup>
 #include <QCoreApplication>

@@ -4,13 +4,13 @@
 #include "DeviceInfoText.h"
 #include "DeviceManager.h"
 #include "ProfileImport.h"
-#include "TClassDevice.h"
 #include "TForm1.h"
-#include "dialogs/ProfileBlock.h"
-#include "dialogs/TFormProfileManager.h"
-#include "instance/InstanceChannel.h"
-#include "language/LanguageManager.h"
-#include "shellhook/ShellHook.h"
+#include "app/dialogs/ProfileBlock.h"
+#include "app/dialogs/TFormProfileManager.h"
+#include "app/language/LanguageManager.h"
+#include "device/TClassDevice.h"
+#include "platform/instance/InstanceChannel.h"
+#include "platform/shellhook/ShellHook.h"
 
 #include <QFileDialog>
 

@@ -1,8 +1,8 @@
 #include "UserGuide.h"
 
-#include "DataFolders.h"
-#include "dialogs/TFormHint.h"
-#include "language/LanguageManager.h"
+#include "app/dialogs/TFormHint.h"
+#include "app/language/LanguageManager.h"
+#include "platform/storage/DataFolders.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // kovrant: the tray program.
 #include "StartupOptions.h"
 #include "TForm1.h"
-#include "hid/HidBackendFactory.h"
-#include "hid/HidController.h"
-#include "style/ShellStyle.h"
+#include "app/style/ShellStyle.h"
+#include "platform/hid/HidBackendFactory.h"
+#include "platform/hid/HidController.h"
 
 #include <QApplication>
 

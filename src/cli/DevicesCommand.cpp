@@ -1,7 +1,7 @@
 #include "DevicesCommand.h"
 
 #include "ModelMatcher.h"
-#include "hid/HidController.h"
+#include "platform/hid/HidController.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "FileSnapshot.h"
 
-#include "storage/WholeFile.h"
+#include "platform/storage/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "HeadlessDeviceHost.h"
 
-#include "DataFolders.h"
-#include "DevicePointerSettings.h"
-#include "MacroStore.h"
-#include "SystemSettings.h"
+#include "device/DevicePointerSettings.h"
+#include "macro/MacroStore.h"
+#include "platform/settings/SystemSettings.h"
+#include "platform/storage/DataFolders.h"
 
 namespace kovrant::cli {
 

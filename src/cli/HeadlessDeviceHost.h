@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeviceHost.h"
-#include "LightSyncRecord.h"
-#include "TransferClock.h"
+#include "device/DeviceHost.h"
+#include "device/LightSyncRecord.h"
+#include "device/TransferClock.h"
 
 #include <QStringList>
 

@@ -1,12 +1,12 @@
 #include "MacrosCommand.h"
 
 #include "FileProblems.h"
-#include "MacroFile.h"
-#include "MacroStore.h"
 #include "SubCommand.h"
-#include "instance/InstanceLock.h"
-#include "instance/RuntimeFolder.h"
-#include "storage/FilePath.h"
+#include "macro/MacroFile.h"
+#include "macro/MacroStore.h"
+#include "platform/instance/InstanceLock.h"
+#include "platform/instance/RuntimeFolder.h"
+#include "platform/storage/FilePath.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

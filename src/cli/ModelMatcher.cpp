@@ -1,9 +1,9 @@
 #include "ModelMatcher.h"
 
-#include "DeviceFactory.h"
-#include "DeviceTexts.h"
-#include "TClassDevice.h"
-#include "hid/HidDevice.h"
+#include "app/DeviceFactory.h"
+#include "device/DeviceTexts.h"
+#include "device/TClassDevice.h"
+#include "platform/hid/HidDevice.h"
 
 namespace kovrant::cli {
 

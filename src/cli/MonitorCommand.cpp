@@ -1,8 +1,8 @@
 #include "MonitorCommand.h"
 
 #include "ModelMatcher.h"
-#include "hid/HidController.h"
-#include "posix/UniqueFd.h"
+#include "platform/hid/HidController.h"
+#include "platform/posix/UniqueFd.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -1,8 +1,8 @@
 #include "SimControl.h"
 
-#include "SimCatalog.h"
-#include "hid/simulated/SimulatedHidBackend.h"
-#include "storage/WholeFile.h"
+#include "platform/hid/simulated/SimulatedHidBackend.h"
+#include "platform/storage/WholeFile.h"
+#include "sim/SimCatalog.h"
 
 #include <QFileInfo>
 #include <QStringList>

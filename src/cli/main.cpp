@@ -5,9 +5,9 @@
 #include "MonitorCommand.h"
 #include "SimControl.h"
 #include "SubCommand.h"
-#include "hid/HidBackendFactory.h"
-#include "hid/HidController.h"
-#include "storage/FilePath.h"
+#include "platform/hid/HidBackendFactory.h"
+#include "platform/hid/HidController.h"
+#include "platform/storage/FilePath.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

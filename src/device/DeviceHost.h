@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/StoredFileProblem.h"
+#include "platform/storage/StoredFileProblem.h"
 
 #include <QString>
 

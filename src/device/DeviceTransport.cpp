@@ -5,7 +5,7 @@
 #include "TClassDevice.h"
 #include "TransferClock.h"
 #include "TransferWait.h"
-#include "hid/HidDevice.h"
+#include "platform/hid/HidDevice.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "LightSyncRecord.h"
 
-#include "storage/Checksum16.h"
+#include "platform/storage/Checksum16.h"
 
 namespace kovrant {
 

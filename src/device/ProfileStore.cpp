@@ -1,9 +1,9 @@
 #include "ProfileStore.h"
 
-#include "storage/CheckedFile.h"
-#include "storage/Checksum16.h"
-#include "storage/IniFile.h"
-#include "storage/WholeFile.h"
+#include "platform/storage/CheckedFile.h"
+#include "platform/storage/Checksum16.h"
+#include "platform/storage/IniFile.h"
+#include "platform/storage/WholeFile.h"
 
 #include <QFile>
 #include <QHashFunctions>

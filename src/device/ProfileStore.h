@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ProfileFormat.h"
-#include "storage/StoredFileProblem.h"
+#include "platform/storage/StoredFileProblem.h"
 
 #include <QString>
 

@@ -4,10 +4,10 @@
 #include "DeviceHost.h"
 #include "DeviceIdentities.h"
 #include "LightSyncRecord.h"
-#include "TSkin.h"
 #include "TransferClock.h"
 #include "TransferWait.h"
-#include "hid/HidController.h"
+#include "platform/hid/HidController.h"
+#include "skin/TSkin.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include "DeviceHost.h"
 #include "DeviceIdentities.h"
-#include "hid/HidDevice.h"
+#include "platform/hid/HidDevice.h"
 
 #include <algorithm>
 #include <cstdlib>

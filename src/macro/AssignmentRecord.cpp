@@ -1,6 +1,6 @@
 #include "AssignmentRecord.h"
 
-#include "storage/Checksum16.h"
+#include "platform/storage/Checksum16.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "FunctionRecord.h"
 
-#include "storage/Checksum16.h"
+#include "platform/storage/Checksum16.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "MacroFile.h"
 
-#include "storage/Checksum16.h"
-#include "storage/WholeFile.h"
+#include "platform/storage/Checksum16.h"
+#include "platform/storage/WholeFile.h"
 
 namespace kovrant::macro {
 

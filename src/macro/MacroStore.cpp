@@ -1,11 +1,11 @@
 #include "MacroStore.h"
 
-#include "DataFolders.h"
 #include "MacroFile.h"
 #include "MacroNames.h"
-#include "storage/Checksum16.h"
-#include "storage/FileLock.h"
-#include "storage/WholeFile.h"
+#include "platform/storage/Checksum16.h"
+#include "platform/storage/DataFolders.h"
+#include "platform/storage/FileLock.h"
+#include "platform/storage/WholeFile.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AssignmentRecord.h"
-#include "storage/CheckedFile.h"
+#include "platform/storage/CheckedFile.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "SkinDefinition.h"
 
-#include "storage/IniFile.h"
-#include "storage/WholeFile.h"
+#include "platform/storage/IniFile.h"
+#include "platform/storage/WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>

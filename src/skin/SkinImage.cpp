@@ -2,7 +2,7 @@
 
 #include "JpegDecoder.h"
 #include "WindowsBitmap.h"
-#include "storage/WholeFile.h"
+#include "platform/storage/WholeFile.h"
 
 namespace kovrant {
 

@@ -1,7 +1,7 @@
 // Keyboard handling of a skin page: focus on its buttons, Tab order, the focus ring and
 // clicks by key.
 #include "TSkin.h"
-#include "theme/Theme.h"
+#include "skin/theme/Theme.h"
 
 #include <QKeyEvent>
 #include <QPainter>

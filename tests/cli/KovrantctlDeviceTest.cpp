@@ -1,13 +1,13 @@
 // kovrantctl's device commands as a user runs them: a real process on emulated devices,
 // with a configuration folder and a runtime folder of its own.
-#include "AssignmentRecord.h"
-#include "FunctionBuilders.h"
 #include "KovrantctlProcess.h"
-#include "MacroStore.h"
-#include "ProfileFormat.h"
-#include "ProfileStore.h"
-#include "instance/InstanceLock.h"
-#include "instance/RuntimeFolder.h"
+#include "device/ProfileFormat.h"
+#include "device/ProfileStore.h"
+#include "macro/AssignmentRecord.h"
+#include "macro/FunctionBuilders.h"
+#include "macro/MacroStore.h"
+#include "platform/instance/InstanceLock.h"
+#include "platform/instance/RuntimeFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>

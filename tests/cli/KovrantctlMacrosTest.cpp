@@ -1,9 +1,9 @@
 #include "KovrantctlProcess.h"
-#include "MacroFile.h"
-#include "MacroStore.h"
-#include "instance/InstanceLock.h"
-#include "instance/RuntimeFolder.h"
-#include "storage/Checksum16.h"
+#include "macro/MacroFile.h"
+#include "macro/MacroStore.h"
+#include "platform/instance/InstanceLock.h"
+#include "platform/instance/RuntimeFolder.h"
+#include "platform/storage/Checksum16.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "DeviceIdentities.h"
 #include "KovrantctlProcess.h"
+#include "device/DeviceIdentities.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

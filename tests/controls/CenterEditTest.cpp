@@ -1,4 +1,4 @@
-#include "TCenterEdit.h"
+#include "controls/TCenterEdit.h"
 
 #include <QApplication>
 #include <QFont>

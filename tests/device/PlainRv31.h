@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TClassDevice20XB3.h"
+#include "devices/mouse/rv31/TClassDevice20XB3.h"
 
 namespace kovrant::test {
 

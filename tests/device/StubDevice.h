@@ -1,11 +1,11 @@
 #pragma once
 
-#include "DeviceHost.h"
-#include "LightSyncRecord.h"
-#include "TClassDevice.h"
-#include "TransferClock.h"
-#include "hid/HidController.h"
-#include "hid/simulated/SimulatedHidBackend.h"
+#include "device/DeviceHost.h"
+#include "device/LightSyncRecord.h"
+#include "device/TClassDevice.h"
+#include "device/TransferClock.h"
+#include "platform/hid/HidController.h"
+#include "platform/hid/simulated/SimulatedHidBackend.h"
 
 #include <QString>
 #include <QTemporaryDir>

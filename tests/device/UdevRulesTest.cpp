@@ -1,4 +1,4 @@
-#include "DeviceIdentities.h"
+#include "device/DeviceIdentities.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // writers the tests build their files with: bitmaps of every depth, JPEG pictures, stored
 // profiles, the macro library and an exported macro, a model's configuration file.
 //   fuzz_seeds FOLDER     (one subfolder per target)
-#include "MacroFile.h"
-#include "MacroStore.h"
-#include "ProfileStore.h"
-#include "TestBitmap.h"
+#include "device/ProfileStore.h"
+#include "macro/MacroFile.h"
+#include "macro/MacroStore.h"
+#include "tests/skin/TestBitmap.h"
 
 #include <QCoreApplication>
 #include <QDir>

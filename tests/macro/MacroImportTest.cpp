@@ -1,5 +1,5 @@
-#include "MacroFile.h"
 #include "MacroTestSupport.h"
+#include "macro/MacroFile.h"
 
 #include <gtest/gtest.h>
 

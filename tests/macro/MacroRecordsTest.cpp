@@ -1,5 +1,5 @@
-#include "AssignmentRecord.h"
-#include "FunctionBuilders.h"
+#include "macro/AssignmentRecord.h"
+#include "macro/FunctionBuilders.h"
 
 #include <gtest/gtest.h>
 

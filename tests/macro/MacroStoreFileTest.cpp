@@ -1,6 +1,6 @@
-#include "MacroFile.h"
 #include "MacroTestSupport.h"
-#include "storage/Checksum16.h"
+#include "macro/MacroFile.h"
+#include "platform/storage/Checksum16.h"
 
 #include <QDir>
 #include <QFileInfo>

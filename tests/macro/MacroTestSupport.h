@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MacroStore.h"
+#include "macro/MacroStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "hid/HidController.h"
+#include "platform/hid/HidController.h"
 
-#include "SimCatalog.h"
-#include "hid/simulated/SimulatedHidBackend.h"
+#include "platform/hid/simulated/SimulatedHidBackend.h"
+#include "sim/SimCatalog.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -1,6 +1,6 @@
 // Descriptors here are assembled by hand from the HID 1.11 item encoding, never with the
 // emulators' DescriptorWriter, so that the writer and the parser check each other.
-#include "hid/HidReportDescriptor.h"
+#include "platform/hid/HidReportDescriptor.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Emulators that keep their memory in a state folder across runs, as --sim-state asks:
 // each run is a backend from the factory over real files.
-#include "hid/HidBackendFactory.h"
-#include "hid/simulated/SimulatedHidBackend.h"
-#include "rv31/Rv31Emulator.h"
+#include "platform/hid/HidBackendFactory.h"
+#include "platform/hid/simulated/SimulatedHidBackend.h"
+#include "sim/rv31/Rv31Emulator.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,17 @@
 // The RV31 emulator behind both HID backends, as the program reaches it: the simulated
 // bus of --simulate and a hidraw node on a umockdev bus, whose ioctls carry the feature
 // reports. Runs under umockdev-wrapper.
-#include "SimCatalog.h"
-#include "UmockdevHidBus.h"
-#include "hid/HidController.h"
-#include "hid/hidraw/HidrawBackend.h"
-#include "hid/simulated/SimulatedHidBackend.h"
-#include "rv31/Rv31Emulator.h"
+
+// clang-format off
+// GLib's headers name a member "signals", which Qt defines as a keyword: GLib goes first.
+#include "tests/platform/hidraw/UmockdevHidBus.h"
+// clang-format on
+
+#include "platform/hid/HidController.h"
+#include "platform/hid/hidraw/HidrawBackend.h"
+#include "platform/hid/simulated/SimulatedHidBackend.h"
+#include "sim/SimCatalog.h"
+#include "sim/rv31/Rv31Emulator.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

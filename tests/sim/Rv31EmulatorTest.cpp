@@ -1,8 +1,8 @@
 // The RV31 emulator as a host sees it on the wire: the read and write sequences, the
 // ready byte, the mouse's own buttons and the faults tests plant.
-#include "rv31/Rv31Emulator.h"
+#include "sim/rv31/Rv31Emulator.h"
 
-#include "SimCatalog.h"
+#include "sim/SimCatalog.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

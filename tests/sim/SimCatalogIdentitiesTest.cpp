@@ -1,8 +1,8 @@
 // The emulators are written from the protocol tables and the identity table by hand;
 // each checks the other, so a mistyped product id or usage shows up here.
-#include "DeviceIdentities.h"
-#include "SimCatalog.h"
-#include "hid/HidReportDescriptor.h"
+#include "device/DeviceIdentities.h"
+#include "platform/hid/HidReportDescriptor.h"
+#include "sim/SimCatalog.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // [BUTTONPOS] values: the forms the skins use and the ones a library scanf would get wrong.
-#include "ButtonPosLine.h"
+#include "skin/ButtonPosLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Window outlines from "Mask" bitmaps of every supported depth.
-#include "MaskRegion.h"
+#include "skin/MaskRegion.h"
 
-#include "ColorRef.h"
 #include "TestBitmap.h"
+#include "skin/ColorRef.h"
 
 #include <QTemporaryDir>
 

@@ -1,9 +1,9 @@
 // Reading skin pictures: every bitmap depth, JPEG, cropping, and files that lie.
-#include "SkinImage.h"
+#include "skin/SkinImage.h"
 
-#include "ColorRef.h"
 #include "TestBitmap.h"
-#include "WindowsBitmap.h"
+#include "skin/ColorRef.h"
+#include "skin/WindowsBitmap.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ColorRef.h"
-#include "TSkin.h"
+#include "skin/ColorRef.h"
+#include "skin/TSkin.h"
 
 #include <QTemporaryDir>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // Building pages from definition files: button geometry, missing images, folders, outline.
-#include "SkinImageCache.h"
 #include "SkinPageFixture.h"
 #include "TestBitmap.h"
+#include "skin/SkinImageCache.h"
 
 #include <QTest>
 

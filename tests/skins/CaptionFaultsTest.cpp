@@ -1,11 +1,11 @@
 // The caption check finds each way a caption fails to show whole, on a real generated page,
 // and passes one that fits: a check that never fails would let the fit test pass anything.
 
-#include "CaptionFaults.h"
+#include "skins/CaptionFaults.h"
 
-#include "ColorRef.h"
-#include "PageShot.h"
-#include "Pages.h"
+#include "skin/ColorRef.h"
+#include "skins/PageShot.h"
+#include "skins/Pages.h"
 
 #include <gtest/gtest.h>
 

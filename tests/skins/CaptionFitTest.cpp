@@ -2,15 +2,15 @@
 // skin engine in the font mapped to that language: not elided, not wrapped past its text
 // rectangle, no glyph cut off at its top or bottom, no character that no font draws.
 
-#include "AssignmentMenuTree.h"
-#include "CaptionFaults.h"
-#include "CaptionText.h"
-#include "FunctionCatalogue.h"
-#include "PageShot.h"
-#include "Pages.h"
-#include "language/LanguageFonts.h"
-#include "language/LanguageTables.h"
-#include "language/ProgramTexts.h"
+#include "app/language/LanguageFonts.h"
+#include "app/language/LanguageTables.h"
+#include "app/language/ProgramTexts.h"
+#include "macro/AssignmentMenuTree.h"
+#include "macro/FunctionCatalogue.h"
+#include "skins/CaptionFaults.h"
+#include "skins/CaptionText.h"
+#include "skins/PageShot.h"
+#include "skins/Pages.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // button can take shows, captions stay legible and fit in English, tints and window
 // outlines land where they belong.
 
-#include "CaptionText.h"
-#include "Pages.h"
 #include "SkinFile.h"
+#include "skins/CaptionText.h"
+#include "skins/Pages.h"
 
 #include <QHash>
 #include <QImageReader>

@@ -1,6 +1,6 @@
 #include "CustomColourFile.h"
 
-#include "DataFolders.h"
+#include "platform/storage/DataFolders.h"
 
 #include <QDir>
 #include <QFile>

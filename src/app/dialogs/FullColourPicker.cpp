@@ -1,6 +1,6 @@
 #include "FullColourPicker.h"
 
-#include "ColorRef.h"
+#include "skin/ColorRef.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "ProfileBlock.h"
 
-#include "TClassDevice.h"
+#include "device/TClassDevice.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,13 +1,13 @@
 #include "TFormEdit.h"
 
-#include "ColorRef.h"
-#include "DialogKeys.h"
 #include "FullColourPicker.h"
 #include "OpenDialogCounter.h"
-#include "TCenterEdit.h"
-#include "TClassDevice.h"
-#include "TSkin.h"
-#include "language/LanguageManager.h"
+#include "app/language/LanguageManager.h"
+#include "controls/TCenterEdit.h"
+#include "device/TClassDevice.h"
+#include "skin/ColorRef.h"
+#include "skin/DialogKeys.h"
+#include "skin/TSkin.h"
 
 #include <QDir>
 #include <QFileInfo>

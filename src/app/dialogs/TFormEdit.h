@@ -4,7 +4,7 @@
 #include "DialogHost.h"
 #include "FullColourPicker.h"
 #include "LightingRecord.h"
-#include "TCenterEdit.h"
+#include "controls/TCenterEdit.h"
 
 #include <QDialog>
 #include <QPointer>

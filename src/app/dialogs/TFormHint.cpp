@@ -1,9 +1,9 @@
 #include "TFormHint.h"
 
-#include "ColorRef.h"
-#include "DialogKeys.h"
 #include "OpenDialogCounter.h"
-#include "language/LanguageManager.h"
+#include "app/language/LanguageManager.h"
+#include "skin/ColorRef.h"
+#include "skin/DialogKeys.h"
 
 #include <QTimer>
 

@@ -1,8 +1,8 @@
 #include "TFormOption.h"
 
-#include "ColorRef.h"
-#include "DialogKeys.h"
 #include "OpenDialogCounter.h"
+#include "skin/ColorRef.h"
+#include "skin/DialogKeys.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DialogHost.h"
-#include "TSkin.h"
+#include "skin/TSkin.h"
 
 #include <QDialog>
 #include <QRect>

@@ -1,10 +1,10 @@
 #include "TFormProfileManager.h"
 
 #include "CaptionRows.h"
-#include "ColorRef.h"
-#include "DialogKeys.h"
 #include "OpenDialogCounter.h"
-#include "language/LanguageManager.h"
+#include "app/language/LanguageManager.h"
+#include "skin/ColorRef.h"
+#include "skin/DialogKeys.h"
 
 #include <QFileDialog>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 
 #include "DialogHost.h"
 #include "ProfileBlock.h"
-#include "TSkin.h"
+#include "skin/TSkin.h"
 
 #include <QDialog>
 #include <QRect>

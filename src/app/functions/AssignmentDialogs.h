@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AssignmentRecord.h"
+#include "macro/AssignmentRecord.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 #include "AssignmentMenu.h"
 
 #include "FunctionAssignment.h"
-#include "FunctionCatalogue.h"
-#include "TClassDevice.h"
-#include "TSkin.h"
-#include "TSkinButton.h"
-#include "language/LanguageManager.h"
+#include "app/language/LanguageManager.h"
+#include "device/TClassDevice.h"
+#include "macro/FunctionCatalogue.h"
+#include "skin/TSkin.h"
+#include "skin/TSkinButton.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +16,29 @@
 #include <algorithm>
 
 namespace kovrant::functions {
+namespace {
+
+// Whether the menu shows the entry for the device: some entries need what only some
+// devices have.
+bool isVisibleFor(const MenuNode& node, TClassDevice& device) {
+    switch (node.visibility) {
+    case Visibility::Always:
+        return true;
+    case Visibility::SmartKey:
+        return device.HasSmartKey();
+    case Visibility::LightEffectKeys:
+        return device.HasLightEffectKeys();
+    case Visibility::MacroGroups:
+        return device.HasMacroGroups();
+    case Visibility::DpiShift:
+        return device.HasDpiShift();
+    case Visibility::MouseOnly:
+        return device.DeviceKind() == TClassDevice::Mouse;
+    }
+    return true;
+}
+
+} // namespace
 
 // Every entry of the menu is measured the same: one fixed height, separators excepted,
 // so that the skinned entries line up whatever the font reports.
@@ -107,7 +130,7 @@ void AssignmentMenu::ApplyLanguage() {
 
 void AssignmentMenu::Prepare(TClassDevice* device) {
     for (const MenuNode& node : MenuTree())
-        actions_[size_t(node.entry)]->setVisible(!device || IsVisibleFor(node, *device));
+        actions_[size_t(node.entry)]->setVisible(!device || isVisibleFor(node, *device));
     presetCaption_ = device && device->HasPresetButton();
     ApplyLanguage();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AssignmentDialogs.h"
-#include "AssignmentMenuTree.h"
+#include "macro/AssignmentMenuTree.h"
 
 #include <QObject>
 #include <QPoint>

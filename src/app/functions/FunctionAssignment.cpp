@@ -1,9 +1,9 @@
 #include "FunctionAssignment.h"
 
 #include "AssignmentDialogs.h"
-#include "FunctionCatalogue.h"
-#include "TClassDevice.h"
-#include "language/LanguageManager.h"
+#include "app/language/LanguageManager.h"
+#include "device/TClassDevice.h"
+#include "macro/FunctionCatalogue.h"
 
 #include <algorithm>
 

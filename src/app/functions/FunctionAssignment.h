@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AssignmentMenuTree.h"
+#include "macro/AssignmentMenuTree.h"
 
 #include <QString>
 

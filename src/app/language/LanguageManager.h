@@ -1,11 +1,11 @@
 #pragma once
 
-#include "DataFolders.h"
 #include "LanguageFonts.h"
 #include "LanguageTables.h"
 #include "ProgramTexts.h"
 #include "SystemLanguage.h"
-#include "storage/IniFile.h"
+#include "platform/storage/DataFolders.h"
+#include "platform/storage/IniFile.h"
 
 #include <QFont>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Language.h"
-#include "ProgramText.h"
+#include "device/ProgramText.h"
 
 #include <QStringList>
 

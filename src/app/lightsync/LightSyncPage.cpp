@@ -1,12 +1,12 @@
 #include "LightSyncPage.h"
 
-#include "ColorRef.h"
-#include "ControlPlacement.h"
 #include "LightSyncStore.h"
-#include "TCenterEdit.h"
-#include "TClassDevice.h"
-#include "dialogs/CaptionRows.h"
-#include "language/LanguageManager.h"
+#include "app/dialogs/CaptionRows.h"
+#include "app/language/LanguageManager.h"
+#include "controls/TCenterEdit.h"
+#include "device/TClassDevice.h"
+#include "skin/ColorRef.h"
+#include "skin/ControlPlacement.h"
 
 #include <QMenu>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "LightSyncRecord.h"
-#include "TSkin.h"
-#include "dialogs/FullColourPicker.h"
+#include "app/dialogs/FullColourPicker.h"
+#include "device/LightSyncRecord.h"
+#include "skin/TSkin.h"
 
 #include <QObject>
 #include <QPoint>

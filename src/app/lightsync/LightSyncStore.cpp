@@ -1,7 +1,7 @@
 #include "LightSyncStore.h"
 
-#include "storage/CheckedFile.h"
-#include "storage/WholeFile.h"
+#include "platform/storage/CheckedFile.h"
+#include "platform/storage/WholeFile.h"
 
 namespace kovrant {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LightSyncRecord.h"
-#include "storage/StoredFileProblem.h"
+#include "device/LightSyncRecord.h"
+#include "platform/storage/StoredFileProblem.h"
 
 #include <QString>
 

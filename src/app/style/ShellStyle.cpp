@@ -1,6 +1,6 @@
 #include "ShellStyle.h"
 
-#include "theme/Theme.h"
+#include "skin/theme/Theme.h"
 
 #include <QApplication>
 #include <QStyleFactory>

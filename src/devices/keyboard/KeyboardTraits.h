@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeviceModelTraits.h"
+#include "device/DeviceModelTraits.h"
 
 namespace kovrant {
 

@@ -1,8 +1,8 @@
 #include "HidBackendFactory.h"
 
-#include "SimCatalog.h"
-#include "hidraw/HidrawBackend.h"
-#include "simulated/SimulatedHidBackend.h"
+#include "platform/hid/hidraw/HidrawBackend.h"
+#include "platform/hid/simulated/SimulatedHidBackend.h"
+#include "sim/SimCatalog.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "HidBackend.h"
-#include "simulated/SimMemoryFile.h"
+#include "platform/hid/simulated/SimMemoryFile.h"
 
 #include <memory>
 

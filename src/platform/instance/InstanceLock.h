@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/FileLock.h"
+#include "platform/storage/FileLock.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "ProcessExit.h"
 
-#include "posix/UniqueFd.h"
+#include "platform/posix/UniqueFd.h"
 
 #include <poll.h>
 #include <sys/syscall.h>

@@ -1,6 +1,6 @@
 #include "KdeSettings.h"
 
-#include "storage/IniFile.h"
+#include "platform/storage/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>

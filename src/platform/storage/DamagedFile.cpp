@@ -1,7 +1,7 @@
 #include "DamagedFile.h"
 
 #include "FilePath.h"
-#include "posix/UniqueFd.h"
+#include "platform/posix/UniqueFd.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posix/UniqueFd.h"
+#include "platform/posix/UniqueFd.h"
 
 #include <QString>
 

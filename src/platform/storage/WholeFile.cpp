@@ -1,7 +1,7 @@
 #include "WholeFile.h"
 
 #include "FilePath.h"
-#include "posix/UniqueFd.h"
+#include "platform/posix/UniqueFd.h"
 
 #include <QFile>
 

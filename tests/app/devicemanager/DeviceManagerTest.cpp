@@ -1,17 +1,17 @@
 // The device manager over the simulated bus: which device is current, and what the
 // window and the tray do as devices come and go.
-#include "DeviceManager.h"
+#include "app/DeviceManager.h"
 
-#include "DeviceIdentities.h"
-#include "FirmwareUpdateHook.h"
-#include "ShellView.h"
-#include "SimCatalog.h"
-#include "TClassDevice.h"
-#include "TransferClock.h"
-#include "VendorHidEmulator.h"
-#include "hid/HidController.h"
-#include "hid/simulated/SimulatedHidBackend.h"
-#include "lightsync/LightSyncStore.h"
+#include "app/ShellView.h"
+#include "app/lightsync/LightSyncStore.h"
+#include "device/DeviceIdentities.h"
+#include "device/TClassDevice.h"
+#include "device/TransferClock.h"
+#include "firmware/FirmwareUpdateHook.h"
+#include "platform/hid/HidController.h"
+#include "platform/hid/simulated/SimulatedHidBackend.h"
+#include "sim/SimCatalog.h"
+#include "sim/VendorHidEmulator.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "CustomColourFile.h"
+#include "app/dialogs/CustomColourFile.h"
 
-#include "LightingRecord.h"
+#include "app/dialogs/LightingRecord.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // GoogleTest entry point for the tests of the skinned windows: they are widgets, so they need a
 // QApplication (offscreen under CTest).
-#include "style/ShellStyle.h"
+#include "app/style/ShellStyle.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
-#include "OpenDialogCounter.h"
-#include "SkinPageFixture.h"
-#include "TFormOption.h"
-#include "language/LanguageManager.h"
+#include "app/dialogs/OpenDialogCounter.h"
+#include "app/dialogs/TFormOption.h"
+#include "app/language/LanguageManager.h"
+#include "tests/skin/SkinPageFixture.h"
 
 #include <QTemporaryDir>
 #include <QTest>

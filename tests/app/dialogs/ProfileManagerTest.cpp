@@ -1,7 +1,7 @@
-#include "FileDialogAnswer.h"
-#include "OpenDialogCounter.h"
-#include "TFormProfileManager.h"
-#include "language/LanguageManager.h"
+#include "app/dialogs/OpenDialogCounter.h"
+#include "app/dialogs/TFormProfileManager.h"
+#include "app/language/LanguageManager.h"
+#include "tests/skin/FileDialogAnswer.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "TFormEdit.h"
+#include "app/dialogs/TFormEdit.h"
 
-#include "OpenDialogCounter.h"
-#include "TSkin.h"
-#include "language/LanguageManager.h"
+#include "app/dialogs/OpenDialogCounter.h"
+#include "app/language/LanguageManager.h"
+#include "skin/TSkin.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
-#include "TFormHint.h"
+#include "app/dialogs/TFormHint.h"
 
-#include "OpenDialogCounter.h"
-#include "SkinPageFixture.h"
-#include "language/LanguageManager.h"
-#include "theme/Theme.h"
+#include "app/dialogs/OpenDialogCounter.h"
+#include "app/language/LanguageManager.h"
+#include "skin/theme/Theme.h"
+#include "tests/skin/SkinPageFixture.h"
 
 #include <QApplication>
 #include <QSignalSpy>

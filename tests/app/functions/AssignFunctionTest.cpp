@@ -1,6 +1,6 @@
-#include "FunctionAssignment.h"
-#include "FunctionCatalogue.h"
 #include "FunctionsTestSupport.h"
+#include "app/functions/FunctionAssignment.h"
+#include "macro/FunctionCatalogue.h"
 
 #include <gtest/gtest.h>
 

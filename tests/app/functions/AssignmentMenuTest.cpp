@@ -1,15 +1,15 @@
-#include "AssignmentMenu.h"
+#include "app/functions/AssignmentMenu.h"
 
-#include "FunctionAssignment.h"
-#include "FunctionCatalogue.h"
 #include "FunctionsTestSupport.h"
-#include "SkinPageFixture.h"
-#include "TClassDevice20QPL.h"
-#include "TClassDevice20XB3.h"
-#include "TClassDeviceQIR4H2091.h"
-#include "TClassDeviceTVR.h"
-#include "TClassDeviceUJ8.h"
-#include "TClassDeviceWQ4.h"
+#include "app/functions/FunctionAssignment.h"
+#include "devices/keyboard/rv62/TClassDevice20QPL.h"
+#include "devices/keyboard/rv84/TClassDeviceTVR.h"
+#include "devices/monitor/zaro/TClassDeviceQIR4H2091.h"
+#include "devices/mouse/rv31/TClassDevice20XB3.h"
+#include "devices/mouse/rv53/TClassDeviceWQ4.h"
+#include "devices/mouse/rv97/TClassDeviceUJ8.h"
+#include "macro/FunctionCatalogue.h"
+#include "tests/skin/SkinPageFixture.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "AssignmentDialogs.h"
-#include "AssignmentRecord.h"
-#include "FunctionAssignment.h"
-#include "StubDevice.h"
-#include "language/LanguageManager.h"
+#include "app/functions/AssignmentDialogs.h"
+#include "app/functions/FunctionAssignment.h"
+#include "app/language/LanguageManager.h"
+#include "macro/AssignmentRecord.h"
+#include "tests/device/StubDevice.h"
 
 #include <QTemporaryDir>
 

@@ -1,4 +1,4 @@
-#include "style/ShellStyle.h"
+#include "app/style/ShellStyle.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "language/LanguageManager.h"
+#include "app/language/LanguageManager.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

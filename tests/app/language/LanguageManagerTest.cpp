@@ -1,6 +1,6 @@
-#include "language/LanguageManager.h"
+#include "app/language/LanguageManager.h"
 
-#include "storage/IniFile.h"
+#include "platform/storage/IniFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

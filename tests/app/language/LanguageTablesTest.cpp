@@ -1,6 +1,6 @@
-#include "language/LanguageTables.h"
+#include "app/language/LanguageTables.h"
 
-#include "language/ProgramTexts.h"
+#include "app/language/ProgramTexts.h"
 
 #include <QFile>
 #include <QRegularExpression>

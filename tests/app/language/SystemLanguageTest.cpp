@@ -1,4 +1,4 @@
-#include "language/SystemLanguage.h"
+#include "app/language/SystemLanguage.h"
 
 #include <gtest/gtest.h>
 

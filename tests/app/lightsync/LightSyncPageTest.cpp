@@ -1,12 +1,12 @@
 // The light-sync page driven through its skin with mouse events, over device objects that
 // record what light sync asks of them.
-#include "lightsync/LightSyncPage.h"
+#include "app/lightsync/LightSyncPage.h"
 
-#include "StubDevice.h"
-#include "TCenterEdit.h"
-#include "dialogs/FullColourPicker.h"
-#include "language/LanguageManager.h"
-#include "lightsync/LightSyncStore.h"
+#include "app/dialogs/FullColourPicker.h"
+#include "app/language/LanguageManager.h"
+#include "app/lightsync/LightSyncStore.h"
+#include "controls/TCenterEdit.h"
+#include "tests/device/StubDevice.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "lightsync/LightSyncStore.h"
+#include "app/lightsync/LightSyncStore.h"
 
-#include "LightSyncRecord.h"
-#include "storage/WholeFile.h"
+#include "device/LightSyncRecord.h"
+#include "platform/storage/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "ControlFactory.h"
+#include "app/ControlFactory.h"
 
-#include "SkinPageFixture.h"
-#include "TCenterEdit.h"
+#include "controls/TCenterEdit.h"
+#include "tests/skin/SkinPageFixture.h"
 
 #include <QLineEdit>
 #include <QMenu>

@@ -1,6 +1,6 @@
 // GoogleTest entry point for the main window tests: the window is a widget, so they need a
 // QApplication (offscreen under CTest).
-#include "style/ShellStyle.h"
+#include "app/style/ShellStyle.h"
 
 #include <QApplication>
 

@@ -2,11 +2,11 @@
 // a real window manager through the X client list, and through the process watch where
 // there is no X11.
 
-#include "DeviceManager.h"
 #include "MainWindowFixture.h"
-#include "ProfileStore.h"
-#include "TClassDevice.h"
-#include "TClassDevice20XB3.h"
+#include "app/DeviceManager.h"
+#include "device/ProfileStore.h"
+#include "device/TClassDevice.h"
+#include "devices/mouse/rv31/TClassDevice20XB3.h"
 
 #include <QFile>
 #include <QProcess>

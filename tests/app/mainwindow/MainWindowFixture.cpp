@@ -1,10 +1,10 @@
 #include "MainWindowFixture.h"
 
-#include "SimCatalog.h"
-#include "TSkin.h"
-#include "dialogs/TFormHint.h"
-#include "hid/HidController.h"
-#include "hid/simulated/SimulatedHidBackend.h"
+#include "app/dialogs/TFormHint.h"
+#include "platform/hid/HidController.h"
+#include "platform/hid/simulated/SimulatedHidBackend.h"
+#include "sim/SimCatalog.h"
+#include "skin/TSkin.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeviceFactory.h"
-#include "TForm1.h"
+#include "app/DeviceFactory.h"
+#include "app/TForm1.h"
 
 #include <QTemporaryDir>
 #include <QTimer>

@@ -1,14 +1,14 @@
 // Where the desktop shows no tray icons the window is the program's only presence: it
 // shows at start even with no device, says why it is empty, and closing it quits.
 
-#include "DeviceManager.h"
-#include "EmptyStatePage.h"
 #include "MainWindowFixture.h"
-#include "SimCatalog.h"
-#include "TClassDevice20XB3.h"
-#include "TSkin.h"
-#include "hid/HidController.h"
-#include "hid/simulated/SimulatedHidBackend.h"
+#include "app/DeviceManager.h"
+#include "app/EmptyStatePage.h"
+#include "devices/mouse/rv31/TClassDevice20XB3.h"
+#include "platform/hid/HidController.h"
+#include "platform/hid/simulated/SimulatedHidBackend.h"
+#include "sim/SimCatalog.h"
+#include "skin/TSkin.h"
 
 #include <QTest>
 

@@ -4,18 +4,18 @@
 // message box, a file dialog, a plain message box and a tool tip. Each picture is also checked for
 // being drawn at all (not one flat colour).
 
-#include "AssignmentMenu.h"
-#include "DeviceManager.h"
-#include "FileDialogAnswer.h"
-#include "FunctionAssignment.h"
 #include "MainWindowFixture.h"
-#include "TClassDevice.h"
-#include "TClassDevice20XB3.h"
-#include "TFormEdit.h"
-#include "TFormHint.h"
-#include "TFormProfileManager.h"
-#include "TSkin.h"
-#include "theme/Theme.h"
+#include "app/DeviceManager.h"
+#include "app/dialogs/TFormEdit.h"
+#include "app/dialogs/TFormHint.h"
+#include "app/dialogs/TFormProfileManager.h"
+#include "app/functions/AssignmentMenu.h"
+#include "app/functions/FunctionAssignment.h"
+#include "device/TClassDevice.h"
+#include "devices/mouse/rv31/TClassDevice20XB3.h"
+#include "skin/TSkin.h"
+#include "skin/theme/Theme.h"
+#include "tests/skin/FileDialogAnswer.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,15 +1,15 @@
 // The program on an emulated RV31 started twice, as `kovrant --simulate RV31 [--sim-state
 // DIR]` does: a DPI typed on the page and applied in the first run is what the page shows
 // in the second only when the mouse keeps its memory in the state folder.
-#include "DeviceManager.h"
-#include "StartupOptions.h"
-#include "TCenterEdit.h"
-#include "TClassDevice20XB3.h"
-#include "TClassDevice20XB3Pages.h"
-#include "TForm1.h"
-#include "TSkin.h"
-#include "hid/HidBackendFactory.h"
-#include "hid/HidController.h"
+#include "app/DeviceManager.h"
+#include "app/StartupOptions.h"
+#include "app/TForm1.h"
+#include "controls/TCenterEdit.h"
+#include "devices/mouse/rv31/TClassDevice20XB3.h"
+#include "devices/mouse/rv31/TClassDevice20XB3Pages.h"
+#include "platform/hid/HidBackendFactory.h"
+#include "platform/hid/HidController.h"
+#include "skin/TSkin.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

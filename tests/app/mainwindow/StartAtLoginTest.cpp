@@ -1,9 +1,9 @@
 // "Start at login" in the tray menu: the autostart entry exists exactly while it is on,
 // starts this very program with "Hide", and is one the desktop's own validator accepts.
-#include "LoginStart.h"
 #include "MainWindowFixture.h"
-#include "TClassDevice20XB3.h"
-#include "language/Language.h"
+#include "app/LoginStart.h"
+#include "app/language/Language.h"
+#include "devices/mouse/rv31/TClassDevice20XB3.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // Stored files the program finds damaged or unreadable when it starts, or when a device
 // attaches: each is said in a message box, a damaged one kept beside its replacement.
 #include "MainWindowFixture.h"
-#include "TClassDevice20XB3.h"
+#include "devices/mouse/rv31/TClassDevice20XB3.h"
 
 #include <QDir>
 #include <QFile>

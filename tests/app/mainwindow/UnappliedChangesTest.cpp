@@ -1,13 +1,13 @@
 // Edits not yet applied are never dropped without asking: a tab, a profile or the window's
 // close asks first, and each answer does what it says, on an emulated RV31.
 
-#include "DeviceManager.h"
 #include "MainWindowFixture.h"
-#include "TClassDevice20XB3.h"
-#include "TSkin.h"
-#include "hid/HidController.h"
-#include "hid/simulated/SimulatedHidBackend.h"
-#include "rv31/Rv31Emulator.h"
+#include "app/DeviceManager.h"
+#include "devices/mouse/rv31/TClassDevice20XB3.h"
+#include "platform/hid/HidController.h"
+#include "platform/hid/simulated/SimulatedHidBackend.h"
+#include "sim/rv31/Rv31Emulator.h"
+#include "skin/TSkin.h"
 
 #include <QFile>
 #include <QMenu>

@@ -1,7 +1,7 @@
 // GoogleTest entry point for the shell tests that want a real X server where there is
 // one (the offscreen platform's small screen would cut the window, and the shell hook
 // watches real X clients), else offscreen.
-#include "style/ShellStyle.h"
+#include "app/style/ShellStyle.h"
 
 #include <QApplication>
 

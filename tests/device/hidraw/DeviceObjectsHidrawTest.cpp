@@ -4,17 +4,17 @@
 
 // clang-format off
 // GLib's headers name a member "signals", which Qt defines as a keyword: GLib goes first.
-#include "UmockdevHidBus.h"
+#include "tests/platform/hidraw/UmockdevHidBus.h"
 // clang-format on
 
 #include "ManagerRig.h"
-#include "PlainRv31.h"
 #include "Rv31Emulator.h"
 #include "Rv31ReplyingDevice.h"
-#include "SimCatalog.h"
-#include "TClassDevice20QPL.h"
-#include "hid/HidController.h"
-#include "hid/hidraw/HidrawBackend.h"
+#include "devices/keyboard/rv62/TClassDevice20QPL.h"
+#include "platform/hid/HidController.h"
+#include "platform/hid/hidraw/HidrawBackend.h"
+#include "sim/SimCatalog.h"
+#include "tests/device/PlainRv31.h"
 
 #include <QTest>
 #include <QTimer>

@@ -1,8 +1,8 @@
 #include "ManagerRig.h"
 
-#include "PlainRv31.h"
-#include "TClassDevice.h"
-#include "hid/HidController.h"
+#include "device/TClassDevice.h"
+#include "platform/hid/HidController.h"
+#include "tests/device/PlainRv31.h"
 
 #include <span>
 

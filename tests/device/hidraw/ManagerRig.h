@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DeviceManager.h"
-#include "FirmwareUpdateHook.h"
-#include "ShellView.h"
-#include "TransferClock.h"
-#include "lightsync/LightSyncStore.h"
+#include "app/DeviceManager.h"
+#include "app/ShellView.h"
+#include "app/lightsync/LightSyncStore.h"
+#include "device/TransferClock.h"
+#include "firmware/FirmwareUpdateHook.h"
 
 #include <QTemporaryDir>
 

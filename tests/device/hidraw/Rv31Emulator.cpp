@@ -1,6 +1,6 @@
 #include "Rv31Emulator.h"
 
-#include "SimCatalog.h"
+#include "sim/SimCatalog.h"
 
 namespace kovrant::test {
 

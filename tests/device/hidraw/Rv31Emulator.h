@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VendorHidEmulator.h"
+#include "sim/VendorHidEmulator.h"
 
 #include <cstdint>
 #include <memory>

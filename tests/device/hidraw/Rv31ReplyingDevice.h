@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlainRv31.h"
+#include "tests/device/PlainRv31.h"
 
 #include <cstdint>
 #include <span>

@@ -1,8 +1,8 @@
-#include "ProfileStore.h"
+#include "device/ProfileStore.h"
 
-#include "storage/Checksum16.h"
-#include "storage/IniFile.h"
-#include "storage/WholeFile.h"
+#include "platform/storage/Checksum16.h"
+#include "platform/storage/IniFile.h"
+#include "platform/storage/WholeFile.h"
 
 #include <QDir>
 #include <QFile>

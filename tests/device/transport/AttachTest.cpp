@@ -1,14 +1,14 @@
 // Attach and detach: which interface an object takes, what it learns from it, and which
 // reports reach it afterwards.
-#include "FeatureBootloaderEmulator.h"
-#include "SimCatalog.h"
-#include "TClassDevice20QPL.h"
-#include "TClassDevice20XB3.h"
-#include "TClassDeviceTVR.h"
-#include "TClassDeviceWQ4.h"
 #include "TransportFixture.h"
-#include "VendorHidEmulator.h"
-#include "hid/HidDevice.h"
+#include "devices/keyboard/rv62/TClassDevice20QPL.h"
+#include "devices/keyboard/rv84/TClassDeviceTVR.h"
+#include "devices/mouse/rv31/TClassDevice20XB3.h"
+#include "devices/mouse/rv53/TClassDeviceWQ4.h"
+#include "platform/hid/HidDevice.h"
+#include "sim/FeatureBootloaderEmulator.h"
+#include "sim/SimCatalog.h"
+#include "sim/VendorHidEmulator.h"
 
 #include <gmock/gmock.h>
 

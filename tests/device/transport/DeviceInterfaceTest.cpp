@@ -1,10 +1,10 @@
 // What every device object answers without a device: its constants, its texts, and the
 // selections that only store an index.
-#include "DeviceFactory.h"
-#include "DeviceTexts.h"
 #include "FakeDeviceHost.h"
-#include "TClassDevice.h"
-#include "TClassDevice20XB3.h"
+#include "app/DeviceFactory.h"
+#include "device/DeviceTexts.h"
+#include "device/TClassDevice.h"
+#include "devices/mouse/rv31/TClassDevice20XB3.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

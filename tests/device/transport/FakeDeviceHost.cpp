@@ -1,7 +1,7 @@
 #include "FakeDeviceHost.h"
 
-#include "TClassDevice.h"
-#include "TransferWait.h"
+#include "device/TClassDevice.h"
+#include "device/TransferWait.h"
 
 namespace kovrant::test {
 

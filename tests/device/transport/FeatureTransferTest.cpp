@@ -1,7 +1,7 @@
 // Plain feature reads and writes: their guards, their buffer and their answers.
-#include "FeatureBuffer.h"
-#include "TClassDevice20XB3.h"
 #include "TransportFixture.h"
+#include "device/FeatureBuffer.h"
+#include "devices/mouse/rv31/TClassDevice20XB3.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 // The command exchange: what goes out on the wire, and what ends the wait for the answer.
-#include "PlainRv31.h"
 #include "TransportFixture.h"
+#include "tests/device/PlainRv31.h"
 
 #include <QTimer>
 

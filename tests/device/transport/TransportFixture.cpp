@@ -1,7 +1,7 @@
 #include "TransportFixture.h"
 
-#include "SimCatalog.h"
-#include "TClassDevice.h"
+#include "device/TClassDevice.h"
+#include "sim/SimCatalog.h"
 
 #include <QTest>
 #include <QTimer>

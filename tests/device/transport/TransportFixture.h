@@ -2,7 +2,7 @@
 
 #include "FakeDeviceHost.h"
 #include "RecordingDevice.h"
-#include "SimDevice.h"
+#include "sim/SimDevice.h"
 
 #include <gtest/gtest.h>
 

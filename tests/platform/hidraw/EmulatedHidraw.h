@@ -2,7 +2,7 @@
 
 #include "GLibHandles.h"
 #include "PseudoTerminal.h"
-#include "SimDevice.h"
+#include "sim/SimDevice.h"
 
 #include <sys/types.h>
 #include <umockdev.h>

@@ -1,9 +1,9 @@
 // The hidraw backend, as users run it, against emulated devices on a umockdev bus.
-#include "DescriptorWriter.h"
-#include "SimCatalog.h"
 #include "UmockdevHidBus.h"
-#include "hid/HidController.h"
-#include "hid/hidraw/HidrawBackend.h"
+#include "platform/hid/HidController.h"
+#include "platform/hid/hidraw/HidrawBackend.h"
+#include "sim/DescriptorWriter.h"
+#include "sim/SimCatalog.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 // The tray program on the real hidraw backend, against emulated devices on a umockdev bus.
-#include "SimCatalog.h"
 #include "UmockdevHidBus.h"
+#include "sim/SimCatalog.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

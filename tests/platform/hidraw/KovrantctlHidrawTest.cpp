@@ -4,9 +4,9 @@
 #include "UmockdevHidBus.h"
 // clang-format on
 
-#include "KovrantctlProcess.h"
-#include "SimCatalog.h"
-#include "rv31/Rv31Emulator.h"
+#include "sim/SimCatalog.h"
+#include "sim/rv31/Rv31Emulator.h"
+#include "tests/cli/KovrantctlProcess.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

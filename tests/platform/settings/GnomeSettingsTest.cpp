@@ -1,6 +1,6 @@
 // GNOME's keys through GSettings on GLib's in-memory backend (set up by the test's main),
 // so no user's desktop is touched.
-#include "GnomeSettings.h"
+#include "platform/settings/GnomeSettings.h"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // KDE's configuration files in a temporary configuration folder.
-#include "KdeSettings.h"
+#include "platform/settings/KdeSettings.h"
 
-#include "FakeSystemSettings.h"
+#include "platform/settings/FakeSystemSettings.h"
 
 #include <QFile>
 #include <QTemporaryDir>

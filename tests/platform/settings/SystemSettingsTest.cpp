@@ -1,8 +1,8 @@
 // Applying a profile's pointer values through the session-independent rules, on the
 // in-memory settings.
-#include "SystemSettings.h"
+#include "platform/settings/SystemSettings.h"
 
-#include "FakeSystemSettings.h"
+#include "platform/settings/FakeSystemSettings.h"
 
 #include <gtest/gtest.h>
 

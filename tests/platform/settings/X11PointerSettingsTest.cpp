@@ -2,7 +2,7 @@
 // mouse has no libinput driver: the core pointer control and the server's deceleration
 // property are real; the libinput path runs on properties the test puts on that mouse the
 // way the libinput driver publishes them.
-#include "X11PointerSettings.h"
+#include "platform/settings/X11PointerSettings.h"
 
 // clang-format off
 // Before Xlib, whose None and Bool macros would break GoogleTest's own names.

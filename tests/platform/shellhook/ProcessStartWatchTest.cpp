@@ -1,8 +1,8 @@
 // The /proc watch used where windows cannot be seen, on real processes.
-#include "ProcessStartWatch.h"
+#include "platform/shellhook/ProcessStartWatch.h"
 
-#include "ShellHook.h"
 #include "TestChild.h"
+#include "platform/shellhook/ShellHook.h"
 
 #include <QDir>
 #include <QFile>

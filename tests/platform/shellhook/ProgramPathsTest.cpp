@@ -1,4 +1,4 @@
-#include "ProgramPaths.h"
+#include "platform/shellhook/ProgramPaths.h"
 
 #include <QDir>
 #include <QFile>

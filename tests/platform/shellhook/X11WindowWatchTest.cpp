@@ -1,10 +1,10 @@
 // The shell hook against a real X server (Xvfb under the test command). The test plays the
 // window manager: it publishes "_NET_CLIENT_LIST" on the root window, listing windows that
 // child processes really own.
-#include "X11WindowWatch.h"
+#include "platform/shellhook/X11WindowWatch.h"
 
-#include "ShellHook.h"
 #include "TestChild.h"
+#include "platform/shellhook/ShellHook.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "storage/DamagedFile.h"
+#include "platform/storage/DamagedFile.h"
 
-#include "storage/FileLock.h"
-#include "storage/WholeFile.h"
+#include "platform/storage/FileLock.h"
+#include "platform/storage/WholeFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "storage/FilePath.h"
+#include "platform/storage/FilePath.h"
 
-#include "storage/WholeFile.h"
+#include "platform/storage/WholeFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "storage/WholeFile.h"
+#include "platform/storage/WholeFile.h"
 
-#include "storage/IniFile.h"
+#include "platform/storage/IniFile.h"
 
 #include <QDir>
 #include <QFile>

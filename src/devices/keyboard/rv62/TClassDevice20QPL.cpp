@@ -1,6 +1,6 @@
 #include "TClassDevice20QPL.h"
 
-#include "KeyboardTraits.h"
+#include "devices/keyboard/KeyboardTraits.h"
 
 namespace kovrant {
 

@@ -1,6 +1,6 @@
 #include "TClassDeviceTVR.h"
 
-#include "KeyboardTraits.h"
+#include "devices/keyboard/KeyboardTraits.h"
 
 namespace kovrant {
 

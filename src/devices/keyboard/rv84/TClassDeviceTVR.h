@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TClassDeviceModel.h"
+#include "device/TClassDeviceModel.h"
 
 namespace kovrant {
 

@@ -1,6 +1,6 @@
 #include "Rv31ProfileRecord.h"
 
-#include "FunctionCatalogue.h"
+#include "macro/FunctionCatalogue.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/Checksum16.h"
+#include "platform/storage/Checksum16.h"
 
 #include <array>
 #include <cstddef>

@@ -1,13 +1,13 @@
 #include "TClassDevice20XB3.h"
 
-#include "AssignmentMenuTree.h"
-#include "AssignmentRecord.h"
-#include "BusyScope.h"
-#include "DeviceHost.h"
-#include "DevicePageHost.h"
-#include "DevicePointerSettings.h"
-#include "LightSyncRecord.h"
-#include "MacroStore.h"
+#include "device/BusyScope.h"
+#include "device/DeviceHost.h"
+#include "device/DevicePageHost.h"
+#include "device/DevicePointerSettings.h"
+#include "device/LightSyncRecord.h"
+#include "macro/AssignmentMenuTree.h"
+#include "macro/AssignmentRecord.h"
+#include "macro/MacroStore.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "LivePreview.h"
-#include "PagedMemoryCache.h"
-#include "ReadyPolledWriter.h"
 #include "Rv31ProfileRecord.h"
-#include "SettingsBackup.h"
-#include "TClassDeviceModel.h"
+#include "device/LivePreview.h"
+#include "device/PagedMemoryCache.h"
+#include "device/ReadyPolledWriter.h"
+#include "device/SettingsBackup.h"
+#include "device/TClassDeviceModel.h"
 
 #include <array>
 #include <memory>

@@ -1,11 +1,11 @@
 // The RV31 button page: labels of the eight buttons in either hand, the function menu on a
 // label, handedness, reset and the macro manager.
 
-#include "DevicePageHost.h"
 #include "Rv31PageElements.h"
-#include "TClassDevice.h"
 #include "TClassDevice20XB3Pages.h"
-#include "TSkin.h"
+#include "device/DevicePageHost.h"
+#include "device/TClassDevice.h"
+#include "skin/TSkin.h"
 
 namespace kovrant {
 

@@ -1,10 +1,10 @@
 // The RV31 lighting page: effect, speed, brightness, LED mode, marquee direction and the
 // logo and side colours, previewed on the mouse as they change.
 
-#include "DevicePageHost.h"
 #include "Rv31PageElements.h"
 #include "TClassDevice20XB3Pages.h"
-#include "TSkin.h"
+#include "device/DevicePageHost.h"
+#include "skin/TSkin.h"
 
 #include <QMenu>
 

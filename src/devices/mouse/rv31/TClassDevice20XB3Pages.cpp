@@ -3,13 +3,13 @@
 
 #include "TClassDevice20XB3Pages.h"
 
-#include "ControlPlacement.h"
-#include "DeviceHost.h"
-#include "DevicePageHost.h"
 #include "Rv31PageElements.h"
-#include "TCenterEdit.h"
-#include "TClassDevice.h"
-#include "TSkin.h"
+#include "controls/TCenterEdit.h"
+#include "device/DeviceHost.h"
+#include "device/DevicePageHost.h"
+#include "device/TClassDevice.h"
+#include "skin/ControlPlacement.h"
+#include "skin/TSkin.h"
 
 #include <QAction>
 #include <QMenu>

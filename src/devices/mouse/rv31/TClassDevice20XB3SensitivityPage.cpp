@@ -1,11 +1,11 @@
 // The RV31 sensitivity page and its five sub-pages: DPI levels with their edit boxes and
 // colours, report rate, double-click time, pointer speed and scrolling.
 
-#include "DevicePageHost.h"
 #include "Rv31PageElements.h"
-#include "TCenterEdit.h"
 #include "TClassDevice20XB3Pages.h"
-#include "TSkin.h"
+#include "controls/TCenterEdit.h"
+#include "device/DevicePageHost.h"
+#include "skin/TSkin.h"
 
 #include <algorithm>
 

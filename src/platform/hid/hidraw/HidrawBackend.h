@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../HidBackend.h"
+#include "platform/hid/HidBackend.h"
 
 #include <memory>
 

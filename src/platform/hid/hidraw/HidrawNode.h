@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../HidNode.h"
-#include "posix/UniqueFd.h"
+#include "platform/hid/HidNode.h"
+#include "platform/posix/UniqueFd.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "SimMemoryFile.h"
 
-#include "SimDevice.h"
-#include "storage/WholeFile.h"
+#include "platform/storage/WholeFile.h"
+#include "sim/SimDevice.h"
 
 #include <QFileInfo>
 #include <QtEndian>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "../HidBackend.h"
-#include "SimDevice.h"
 #include "SimMemoryFile.h"
+#include "platform/hid/HidBackend.h"
+#include "sim/SimDevice.h"
 
 #include <memory>
 #include <vector>

@@ -1,8 +1,8 @@
 // The RV31 object against the emulated mouse, on the simulated bus and on a hidraw node:
 // what a read and a write send, what the mouse's answers change, and the faults on the way.
-#include "FunctionCatalogue.h"
-#include "LightSyncRecord.h"
 #include "Rv31Rig.h"
+#include "device/LightSyncRecord.h"
+#include "macro/FunctionCatalogue.h"
 
 #include <QTest>
 
@@ -450,9 +450,7 @@ TEST_P(Rv31OnBus, ClosingTheWindowDropsEditsAndRestoresTheMouse) {
     EXPECT_EQ(host.busyDepth(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, Rv31OnBus,
-                         ::testing::Values(Rv31Backend::Simulated, Rv31Backend::Hidraw),
-                         backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, Rv31OnBus, EachBus(), busName);
 
 } // namespace
 } // namespace kovrant::test

@@ -1,10 +1,10 @@
 // The RV31 profile record without a mouse: defaults, files, DPI codes and the control
 // mappings of the sensitivity sub-pages. The typed-DPI rules are tested through the page.
-#include "FakeDeviceHost.h"
-#include "FunctionCatalogue.h"
-#include "Rv31ProfileRecord.h"
-#include "TClassDevice20XB3.h"
-#include "TransferClock.h"
+#include "device/TransferClock.h"
+#include "devices/mouse/rv31/Rv31ProfileRecord.h"
+#include "devices/mouse/rv31/TClassDevice20XB3.h"
+#include "macro/FunctionCatalogue.h"
+#include "tests/device/transport/FakeDeviceHost.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,19 +1,19 @@
 // The RV31 page in the program: functions chosen on button labels through the shell's
 // function menu reach the emulated mouse on Apply.
 
-#include "AssignmentMenu.h"
-#include "FakeSystemSettings.h"
-#include "FunctionAssignment.h"
-#include "FunctionCatalogue.h"
-#include "Rv31Rig.h"
-#include "ShellAssignmentDialogs.h"
-#include "ShellPageHost.h"
-#include "TCenterEdit.h"
-#include "TClassDevice20XB3Pages.h"
-#include "TFormEdit.h"
-#include "TSkin.h"
-#include "hid/simulated/SimulatedHidBackend.h"
-#include "language/LanguageManager.h"
+#include "app/ShellAssignmentDialogs.h"
+#include "app/ShellPageHost.h"
+#include "app/dialogs/TFormEdit.h"
+#include "app/functions/AssignmentMenu.h"
+#include "app/functions/FunctionAssignment.h"
+#include "app/language/LanguageManager.h"
+#include "controls/TCenterEdit.h"
+#include "devices/mouse/rv31/TClassDevice20XB3Pages.h"
+#include "macro/FunctionCatalogue.h"
+#include "platform/hid/simulated/SimulatedHidBackend.h"
+#include "platform/settings/FakeSystemSettings.h"
+#include "skin/TSkin.h"
+#include "tests/devices/mouse/rv31/Rv31Rig.h"
 
 #include <QAction>
 #include <QMenu>
@@ -25,10 +25,10 @@
 namespace kovrant {
 namespace {
 
-class PagesHost : public test::Rv31Host {
+class PagesHost : public test::ProtocolHost {
 public:
     PagesHost()
-        : Rv31Host(std::make_unique<platform::SimulatedHidBackend>()) {}
+        : ProtocolHost(std::make_unique<platform::SimulatedHidBackend>()) {}
     DevicePageHost* pageHost() override { return page; }
     DevicePageHost* page = nullptr;
 };

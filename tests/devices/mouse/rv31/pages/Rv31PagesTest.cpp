@@ -1,13 +1,13 @@
 // The RV31 pages on the generated skins: what each element shows of the displayed
 // profile and what a click or a typed value stores, driven through mouse and key events.
 
-#include "DevicePageHost.h"
-#include "FunctionCatalogue.h"
-#include "StubDevice.h"
-#include "TCenterEdit.h"
-#include "TClassDevice20XB3Pages.h"
-#include "TSkin.h"
-#include "language/LanguageManager.h"
+#include "app/language/LanguageManager.h"
+#include "controls/TCenterEdit.h"
+#include "device/DevicePageHost.h"
+#include "devices/mouse/rv31/TClassDevice20XB3Pages.h"
+#include "macro/FunctionCatalogue.h"
+#include "skin/TSkin.h"
+#include "tests/device/StubDevice.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,6 @@
 #include "AssignmentMenuTree.h"
 
 #include "FunctionCatalogue.h"
-#include "TClassDevice.h"
 
 #include <array>
 
@@ -126,30 +125,6 @@ std::span<const MenuNode> MenuTree() {
 
 const MenuNode& MenuNodeOf(MenuEntry entry) {
     return Tree[size_t(entry)];
-}
-
-bool IsVisibleFor(const MenuNode& node, TClassDevice& device) {
-    switch (node.visibility) {
-    case Visibility::Always:
-        return true;
-    case Visibility::SmartKey:
-        return device.HasSmartKey();
-    case Visibility::LightEffectKeys:
-        return device.HasLightEffectKeys();
-    case Visibility::MacroGroups:
-        return device.HasMacroGroups();
-    case Visibility::DpiShift:
-        return device.HasDpiShift();
-    case Visibility::MouseOnly:
-        return device.DeviceKind() == TClassDevice::Mouse;
-    }
-    return true;
-}
-
-int CaptionRowFor(const MenuNode& node, TClassDevice& device) {
-    if (node.presetCaptionRow >= 0 && device.HasPresetButton())
-        return node.presetCaptionRow;
-    return node.captionRow;
 }
 
 std::optional<MenuEntry> FindMenuEntry(const macro::FunctionRecord& record) {

@@ -1,7 +1,7 @@
-#include "FunctionCatalogue.h"
+#include "macro/FunctionCatalogue.h"
 
-#include "AssignmentMenuTree.h"
-#include "AssignmentRecord.h"
+#include "macro/AssignmentMenuTree.h"
+#include "macro/AssignmentRecord.h"
 
 #include <gtest/gtest.h>
 

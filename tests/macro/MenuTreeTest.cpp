@@ -1,5 +1,5 @@
-#include "AssignmentMenuTree.h"
-#include "FunctionCatalogue.h"
+#include "macro/AssignmentMenuTree.h"
+#include "macro/FunctionCatalogue.h"
 
 #include <gtest/gtest.h>
 

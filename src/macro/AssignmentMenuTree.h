@@ -5,10 +5,6 @@
 #include <optional>
 #include <span>
 
-namespace kovrant {
-class TClassDevice;
-}
-
 namespace kovrant::functions {
 
 // Every entry of the assignment menu, submenus and leaves, in menu order.
@@ -108,10 +104,6 @@ struct MenuNode {
 // The tree in menu order: depth first, each submenu followed by its leaves.
 std::span<const MenuNode> MenuTree();
 const MenuNode& MenuNodeOf(MenuEntry entry);
-
-// Whether the entry is shown for the device, and the caption row it shows there.
-bool IsVisibleFor(const MenuNode& node, TClassDevice& device);
-int CaptionRowFor(const MenuNode& node, TClassDevice& device);
 
 // The leaf whose record matches: the same type (low seven bits) and then, for macros,
 // any record; for the dialog-completed types (mouse click, shortcut, keyboard key) any
