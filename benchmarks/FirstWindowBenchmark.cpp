@@ -2,7 +2,9 @@
 // first top-level window, beside a bare start of the same program (--help, which ends
 // before any window system or device work), over several runs in one go.
 //   xvfb-run -a <build>/benchmarks/first_window_benchmark <kovrant> [RUNS] [-- WORDS...]
-// Words default to "--simulate all". Each run gets fresh folders, so nothing carries over.
+// Words default to "--simulate all". "First start" runs get fresh folders each (the
+// program writes every default file); "later start" runs share one folder whose files the
+// first of them wrote, as a user's every start after the first.
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -44,7 +46,8 @@ QProcessEnvironment freshEnvironment(const QString& folder) {
 }
 
 // Milliseconds until the program maps a top-level window; negative when it never does.
-double timeToWindow(Connection& x, const QString& program, const QStringList& words) {
+double timeToWindow(Connection& x, const QString& program, const QStringList& words,
+                    const QString& folder) {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x.c)).data;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(x.c, screen->root, XCB_CW_EVENT_MASK, &mask);
@@ -53,9 +56,8 @@ double timeToWindow(Connection& x, const QString& program, const QStringList& wo
                                                                             &std::free})
         ;
 
-    const QTemporaryDir folder;
     QProcess process;
-    process.setProcessEnvironment(freshEnvironment(folder.path()));
+    process.setProcessEnvironment(freshEnvironment(folder));
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
     const auto start = Clock::now();
@@ -119,17 +121,25 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<double> bare;
-    std::vector<double> window;
+    std::vector<double> first;
+    std::vector<double> later;
+    const QTemporaryDir kept;
     for (int run = 0; run < runs; ++run) {
         bare.push_back(timeToExit(program));
-        const double shown = timeToWindow(x, program, words);
-        if (shown < 0) {
+        const QTemporaryDir fresh;
+        const double shownFirst = timeToWindow(x, program, words, fresh.path());
+        const double shownLater = timeToWindow(x, program, words, kept.path());
+        if (shownFirst < 0 || shownLater < 0) {
             std::fprintf(stderr, "first_window_benchmark: no window in run %d\n", run + 1);
             return 1;
         }
-        window.push_back(shown);
+        first.push_back(shownFirst);
+        // The first start in the kept folder wrote its files; it is a first start too.
+        if (run > 0)
+            later.push_back(shownLater);
     }
     print("bare start (--help)", bare);
-    print("start to first window", window);
+    print("first start to first window", first);
+    print("later start to first window", later);
     return 0;
 }

@@ -18,10 +18,9 @@ bool PlaceOnElement(TSkin& page, const QString& element, QWidget& control) {
     const QPoint at =
         page.mapTo(control.parentWidget() ? control.parentWidget() : &page, area.topLeft());
     control.setGeometry(QRect(at, area.size()));
-    const QImage& image = page.Composite();
-    const QColor background = image.isNull() || !image.rect().contains(area.center())
-                                  ? QColor(Qt::black)
-                                  : image.pixelColor(area.center());
+    // The element's own colour in the page picture, which the page knows without its
+    // pictures (a page off screen holds none).
+    const QColor background = toQColor(button->baseColour());
     QPalette palette = control.palette();
     palette.setColor(QPalette::Base, background);
     palette.setColor(QPalette::Window, background);

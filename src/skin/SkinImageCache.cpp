@@ -1,5 +1,6 @@
 #include "SkinImageCache.h"
 
+#include "SkinCanvas.h"
 #include "SkinImage.h"
 #include "WindowsBitmap.h"
 
@@ -29,6 +30,37 @@ QHash<Key, QImage>& pictures() {
 }
 
 } // namespace
+
+SkinPictureProbe::SkinPictureProbe(QImage image)
+    : image_(std::move(image))
+    , size_(image_.size()) {}
+
+SkinPictureProbe::SkinPictureProbe(std::shared_ptr<const WindowsBitmap> bitmap, QSize size)
+    : bitmap_(std::move(bitmap))
+    , size_(size) {}
+
+uint32_t SkinPictureProbe::colourAt(int x, int y) const {
+    return bitmap_ ? bitmap_->colourAt(x, y) : pixelColour(image_, x, y);
+}
+
+std::optional<SkinPictureProbe> SkinImageCache::probe(const QString& path, QSize maxSize) {
+    if (const auto found = pictures().constFind(Key{path, maxSize}); found != pictures().cend())
+        return SkinPictureProbe(*found);
+    if (!path.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) &&
+        !path.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive)) {
+        auto bitmap = WindowsBitmap::load(path);
+        if (!bitmap)
+            return std::nullopt;
+        const QSize size(
+            maxSize.width() > 0 ? std::min(bitmap->width(), maxSize.width()) : bitmap->width(),
+            maxSize.height() > 0 ? std::min(bitmap->height(), maxSize.height()) : bitmap->height());
+        return SkinPictureProbe(std::make_shared<const WindowsBitmap>(std::move(*bitmap)), size);
+    }
+    QImage image = load(path, maxSize);
+    if (image.isNull())
+        return std::nullopt;
+    return SkinPictureProbe(std::move(image));
+}
 
 QImage SkinImageCache::load(const QString& path, QSize maxSize) {
     const Key key{path, maxSize};

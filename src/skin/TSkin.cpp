@@ -31,27 +31,25 @@ std::unique_ptr<TSkin> TSkin::CreatePage(const QString& skinsFolder, const QStri
     if (!definition)
         return nullptr;
     const QSize maxSize(maxWidth, maxHeight);
-    // The buttons take their places and colours from the normal image; the other
-    // pictures wait until the page is on screen.
-    QImage normal = SkinImageCache::load(definition->normal, maxSize);
-    if (normal.isNull())
-        return nullptr;
-
     std::unique_ptr<TSkin> page(new TSkin(form));
     SkinCanvas& canvas = page->canvas_;
+    canvas.loadArrows(skinsFolder);
+    // The buttons take their places and colours from the normal picture; its pixels and
+    // the other pictures wait until the page is on screen.
+    const auto normal = SkinImageCache::probe(definition->normal, maxSize);
+    if (!normal)
+        return nullptr;
     canvas.sources = {
         definition->normal, definition->over,      definition->down, definition->disable,
         definition->hide,   definition->colorMask, maxSize};
-    canvas.normal = std::move(normal);
-    canvas.loadArrows(skinsFolder);
     canvas.font = QApplication::font();
     page->maskPath_ = definition->mask;
     page->callback_ = std::move(callback);
     for (const ButtonPosLine& line : definition->buttons)
         if (line.w > 0 && line.h > 0)
             page->buttons_.push_back(std::make_unique<TSkinButton>(
-                canvas, line, definition->offsetX, definition->offsetY));
-    page->setGeometry(left, top, canvas.normal.width(), canvas.normal.height());
+                canvas, *normal, line, definition->offsetX, definition->offsetY));
+    page->setGeometry(left, top, normal->size().width(), normal->size().height());
     if (form)
         page->show();
     page->releaseWhenHidden();

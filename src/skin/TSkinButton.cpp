@@ -8,12 +8,13 @@
 
 namespace kovrant {
 
-TSkinButton::TSkinButton(SkinCanvas& canvas, const ButtonPosLine& line, int offsetX, int offsetY)
+TSkinButton::TSkinButton(SkinCanvas& canvas, const SkinPictureProbe& normal,
+                         const ButtonPosLine& line, int offsetX, int offsetY)
     : canvas_(canvas)
     , name_(line.name)
     , oneShot_(line.oneShot()) {
-    const int pageWidth = canvas.normal.width();
-    const int pageHeight = canvas.normal.height();
+    const int pageWidth = normal.size().width();
+    const int pageHeight = normal.size().height();
     SkinRect r{line.x + offsetX, line.y + offsetY, 0, 0};
     r.right = std::min(r.left + line.w, pageWidth - 1);
     r.bottom = std::min(r.top + line.h, pageHeight - 1);
@@ -37,7 +38,7 @@ TSkinButton::TSkinButton(SkinCanvas& canvas, const ButtonPosLine& line, int offs
     }
     const QPoint centre(r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2);
     if (SkinRect{0, 0, pageWidth, pageHeight}.contains(centre))
-        baseColour_ = pixelColour(canvas.normal, centre.x(), centre.y());
+        baseColour_ = normal.colourAt(centre.x(), centre.y());
     captionColour_ = baseColour_ ^ 0xFFFFFF;
     for (auto& style : styles_)
         style.colour = captionColour_;

@@ -12,6 +12,8 @@
 
 namespace kovrant {
 
+class SkinPictureProbe;
+
 // How a caption is drawn in one state: font size in points (at 96 dpi), style bits and
 // colour (0x00BBGGRR).
 struct TextStyle {
@@ -32,7 +34,10 @@ public:
     enum StateImage { Face, Hover, Pressed, Disabled };
     static constexpr uint32_t NoFill = 0x80000000;
 
-    TSkinButton(SkinCanvas& canvas, const ButtonPosLine& line, int offsetX, int offsetY);
+    // normal: the page's normal picture, which gives the page's size and the colour the
+    // button's caption contrasts with.
+    TSkinButton(SkinCanvas& canvas, const SkinPictureProbe& normal, const ButtonPosLine& line,
+                int offsetX, int offsetY);
 
     const QString& name() const { return name_; }
     const QString& caption() const { return caption_; }

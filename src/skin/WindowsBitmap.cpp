@@ -71,7 +71,9 @@ std::optional<WindowsBitmap> WindowsBitmap::load(const QString& path) {
 
 std::optional<WindowsBitmap> WindowsBitmap::parse(QByteArray file) {
     const qsizetype size = file.size();
-    if (size < FileHeaderBytes + 12 || file[0] != 'B' || file[1] != 'M')
+    // Read-only access throughout: file shares the load buffer, and a writing access
+    // would copy it whole.
+    if (size < FileHeaderBytes + 12 || file.at(0) != 'B' || file.at(1) != 'M')
         return std::nullopt;
     const uint32_t pixelOffset = readU32(file, 10);
     const uint32_t headerBytes = readU32(file, FileHeaderBytes);
@@ -139,7 +141,7 @@ std::optional<WindowsBitmap> WindowsBitmap::parse(QByteArray file) {
         for (uint32_t i = 0; i < entries; ++i) {
             const qsizetype at = tablesAt + qsizetype(i) * paletteEntryBytes;
             bmp.palette_[i] =
-                colorRef(uint8_t(file[at + 2]), uint8_t(file[at + 1]), uint8_t(file[at]));
+                colorRef(uint8_t(file.at(at + 2)), uint8_t(file.at(at + 1)), uint8_t(file.at(at)));
         }
     }
 
@@ -228,6 +230,15 @@ QImage WindowsBitmap::toImage() const {
         }
     }
     return image;
+}
+
+uint32_t WindowsBitmap::colourAt(int x, int y) const {
+    if (bitCount_ <= 8)
+        return palette_[rawPixel(x, y)] & 0xFFFFFF;
+    const auto rgb = storedChannels(x, y);
+    return colorRef(uint8_t(to8Bits(rgb[0], channels_[0].bits)),
+                    uint8_t(to8Bits(rgb[1], channels_[1].bits)),
+                    uint8_t(to8Bits(rgb[2], channels_[2].bits)));
 }
 
 bool WindowsBitmap::holdsColour(int x, int y, uint32_t key) const {

@@ -32,6 +32,8 @@ public:
 
     // The picture as 24-bit RGB, the one format the skin engine draws with.
     QImage toImage() const;
+    // One pixel as toImage gives it (0x00BBGGRR), without converting the picture.
+    uint32_t colourAt(int x, int y) const;
     // Whether the pixel holds the colour (0x00BBGGRR) as the file would store it: through
     // the palette for indexed files, at the file's channel precision otherwise.
     bool holdsColour(int x, int y, uint32_t colorRef) const;
