@@ -75,6 +75,9 @@ QImage SkinImageCache::load(const QString& path, QSize maxSize) {
 
 void SkinImageCache::dropUnused() {
     pictures().removeIf([](const auto& entry) { return entry.value().isDetached(); });
+}
+
+void SkinImageCache::giveBackMemory() {
     WindowsBitmap::releaseReadBuffer();
 #ifdef __GLIBC__
     // glibc keeps freed pictures in the heap for later allocations, where small ones

@@ -40,9 +40,11 @@ public:
     // The picture's size and colours: from the decoded picture when a page holds it,
     // else from the file; nullopt when load would give a null image.
     static std::optional<SkinPictureProbe> probe(const QString& path, QSize maxSize = {});
-    // Forgets the pictures no page holds any more, and gives the memory they and the
-    // pages' own copies took back to the system.
+    // Forgets the pictures no page holds any more.
     static void dropUnused();
+    // Gives the memory that pictures let go of back to the system, once a page has left
+    // the screen (not while pages come on it: they would take it again at once).
+    static void giveBackMemory();
     // How many decoded pictures are held, and their bytes.
     static int count();
     static qint64 bytes();

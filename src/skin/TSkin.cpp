@@ -74,6 +74,7 @@ void TSkin::DropPictures() {
         for (const auto& button : buttons_)
             button->dropPictures();
         SkinImageCache::dropUnused();
+        SkinImageCache::giveBackMemory();
     }
 }
 
