@@ -46,14 +46,13 @@ void SkinCanvas::loadArrows(const QString& skinsFolder) {
 }
 
 void SkinCanvas::takePictures() {
-    const QSize size = sources.maxSize;
     if (normal.isNull())
-        normal = SkinImageCache::load(sources.normal, size);
-    over = SkinImageCache::load(sources.over, size);
-    down = SkinImageCache::load(sources.down, size);
-    disable = SkinImageCache::load(sources.disable, size);
-    hide = SkinImageCache::load(sources.hide, size);
-    colorMask = SkinImageCache::load(sources.colorMask, size);
+        normal = SkinImageCache::load(files.normal, maxSize);
+    over = SkinImageCache::load(files.over, maxSize);
+    down = SkinImageCache::load(files.down, maxSize);
+    disable = SkinImageCache::load(files.disable, maxSize);
+    hide = SkinImageCache::load(files.hide, maxSize);
+    colorMask = SkinImageCache::load(files.colorMask, maxSize);
     composite = normal.copy();
     changed = true;
 }

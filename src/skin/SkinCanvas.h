@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SkinDefinition.h"
 #include "SkinRect.h"
 
 #include <QFont>
@@ -24,16 +25,9 @@ namespace kovrant {
 struct SkinCanvas {
     enum Arrow { ArrowUp, ArrowDown, ArrowLeft, ArrowRight, ArrowCount };
 
-    struct Sources {
-        QString normal;
-        QString over;
-        QString down;
-        QString disable;
-        QString hide;
-        QString colorMask;
-        QSize maxSize;
-    };
-    Sources sources;
+    // The picture files (the definition without its buttons) and the size limit.
+    SkinDefinition files;
+    QSize maxSize;
 
     QImage normal;
     QImage over;

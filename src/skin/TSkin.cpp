@@ -27,7 +27,7 @@ TSkin::~TSkin() {
 std::unique_ptr<TSkin> TSkin::CreatePage(const QString& skinsFolder, const QString& definitionName,
                                          QWidget* form, Callback callback, int left, int top,
                                          int maxWidth, int maxHeight) {
-    const auto definition = SkinDefinition::read(skinPath(skinsFolder, definitionName));
+    auto definition = SkinDefinition::read(skinPath(skinsFolder, definitionName));
     if (!definition)
         return nullptr;
     const QSize maxSize(maxWidth, maxHeight);
@@ -39,16 +39,15 @@ std::unique_ptr<TSkin> TSkin::CreatePage(const QString& skinsFolder, const QStri
     const auto normal = SkinImageCache::probe(definition->normal, maxSize);
     if (!normal)
         return nullptr;
-    canvas.sources = {
-        definition->normal, definition->over,      definition->down, definition->disable,
-        definition->hide,   definition->colorMask, maxSize};
     canvas.font = QApplication::font();
-    page->maskPath_ = definition->mask;
     page->callback_ = std::move(callback);
     for (const ButtonPosLine& line : definition->buttons)
         if (line.w > 0 && line.h > 0)
             page->buttons_.push_back(std::make_unique<TSkinButton>(
                 canvas, *normal, line, definition->offsetX, definition->offsetY));
+    canvas.files = std::move(*definition);
+    canvas.files.buttons = {};
+    canvas.maxSize = maxSize;
     page->setGeometry(left, top, normal->size().width(), normal->size().height());
     if (form)
         page->show();
@@ -112,7 +111,8 @@ bool TSkin::ShowShaped(int left, int top, int right, int bottom, bool centre, ui
         }
         form->setGeometry(left, top, width(), height());
     }
-    const auto region = maskPath_.isEmpty() ? std::nullopt : maskRegion(maskPath_, keyColour);
+    const auto region =
+        canvas_.files.mask.isEmpty() ? std::nullopt : maskRegion(canvas_.files.mask, keyColour);
     // An empty outline would make the window vanish where nobody can reach it again.
     if (!region || region->isEmpty()) {
         form->clearMask();

@@ -210,7 +210,6 @@ private:
     bool draggable_ = true;
     bool ignoreNextPress_ = false;
     uint8_t charset_ = 0;
-    QString maskPath_;
 };
 
 } // namespace kovrant
