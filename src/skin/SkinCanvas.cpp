@@ -46,8 +46,7 @@ void SkinCanvas::loadArrows(const QString& skinsFolder) {
 }
 
 void SkinCanvas::takePictures() {
-    if (normal.isNull())
-        normal = SkinImageCache::load(files.normal, maxSize);
+    normal = SkinImageCache::load(files.normal, maxSize);
     over = SkinImageCache::load(files.over, maxSize);
     down = SkinImageCache::load(files.down, maxSize);
     disable = SkinImageCache::load(files.disable, maxSize);

@@ -8,15 +8,10 @@ namespace kovrant {
 
 namespace {
 
-bool isJpegName(const QString& path) {
-    return path.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ||
-           path.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
-}
-
 QImage readPicture(const QString& path) {
     if (path.isEmpty())
         return {};
-    if (isJpegName(path)) {
+    if (isJpegSkinPicture(path)) {
         const auto bytes = storage::readAtMost(path, WindowsBitmap::MaxFileBytes);
         return bytes ? decodeJpeg(*bytes) : QImage();
     }
@@ -30,12 +25,20 @@ QImage loadSkinImage(const QString& path, QSize maxSize) {
     QImage image = readPicture(path);
     if (image.isNull() || image.width() == 0 || image.height() == 0)
         return {};
-    const int w = maxSize.width() > 0 ? std::min(image.width(), maxSize.width()) : image.width();
-    const int h =
-        maxSize.height() > 0 ? std::min(image.height(), maxSize.height()) : image.height();
-    if (w != image.width() || h != image.height())
-        image = image.copy(0, 0, w, h);
+    const QSize cut = cutSkinPictureSize(image.size(), maxSize);
+    if (cut != image.size())
+        image = image.copy(QRect(QPoint(0, 0), cut));
     return image;
+}
+
+bool isJpegSkinPicture(const QString& path) {
+    return path.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ||
+           path.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
+}
+
+QSize cutSkinPictureSize(QSize size, QSize maxSize) {
+    return {maxSize.width() > 0 ? std::min(size.width(), maxSize.width()) : size.width(),
+            maxSize.height() > 0 ? std::min(size.height(), maxSize.height()) : size.height()};
 }
 
 } // namespace kovrant

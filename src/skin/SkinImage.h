@@ -12,4 +12,9 @@ namespace kovrant {
 // high) files give a null image.
 QImage loadSkinImage(const QString& path, QSize maxSize = {});
 
+// Whether loadSkinImage reads the file as JPEG.
+bool isJpegSkinPicture(const QString& path);
+// The size a picture of that size has once cut to maxSize as loadSkinImage cuts it.
+QSize cutSkinPictureSize(QSize size, QSize maxSize);
+
 } // namespace kovrant

@@ -46,14 +46,11 @@ uint32_t SkinPictureProbe::colourAt(int x, int y) const {
 std::optional<SkinPictureProbe> SkinImageCache::probe(const QString& path, QSize maxSize) {
     if (const auto found = pictures().constFind(Key{path, maxSize}); found != pictures().cend())
         return SkinPictureProbe(*found);
-    if (!path.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) &&
-        !path.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive)) {
+    if (!isJpegSkinPicture(path)) {
         auto bitmap = WindowsBitmap::load(path);
         if (!bitmap)
             return std::nullopt;
-        const QSize size(
-            maxSize.width() > 0 ? std::min(bitmap->width(), maxSize.width()) : bitmap->width(),
-            maxSize.height() > 0 ? std::min(bitmap->height(), maxSize.height()) : bitmap->height());
+        const QSize size = cutSkinPictureSize(QSize(bitmap->width(), bitmap->height()), maxSize);
         return SkinPictureProbe(std::make_shared<const WindowsBitmap>(std::move(*bitmap)), size);
     }
     QImage image = load(path, maxSize);

@@ -51,7 +51,6 @@ std::unique_ptr<TSkin> TSkin::CreatePage(const QString& skinsFolder, const QStri
     page->setGeometry(left, top, normal->size().width(), normal->size().height());
     if (form)
         page->show();
-    page->releaseWhenHidden();
     return page;
 }
 
@@ -68,22 +67,13 @@ void TSkin::TakePictures() {
 }
 
 void TSkin::DropPictures() {
-    if (!canvas_.normal.isNull() || canvas_.holdsPictures()) {
+    if (canvas_.holdsPictures()) {
         canvas_.dropPictures();
         for (const auto& button : buttons_)
             button->dropPictures();
         SkinImageCache::dropUnused();
         SkinImageCache::giveBackMemory();
     }
-}
-
-void TSkin::releaseWhenHidden() {
-    // Pages hide and show again within one pass of the event loop (a page switch, a
-    // window shown again); only one still hidden afterwards lets its pictures go.
-    QTimer::singleShot(0, this, [this] {
-        if (!isVisible())
-            DropPictures();
-    });
 }
 
 const QImage& TSkin::Composite() {
@@ -357,7 +347,12 @@ void TSkin::showEvent(QShowEvent*) {
 }
 
 void TSkin::hideEvent(QHideEvent*) {
-    releaseWhenHidden();
+    // Pages hide and show again within one pass of the event loop (a page switch, a
+    // window shown again); only one still hidden afterwards lets its pictures go.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            DropPictures();
+    });
 }
 
 void TSkin::paintEvent(QPaintEvent*) {

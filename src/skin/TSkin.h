@@ -168,7 +168,6 @@ protected:
 private:
     explicit TSkin(QWidget* form);
 
-    void releaseWhenHidden();
     void mouseEvent(QMouseEvent* event);
     void handleMouse(MouseInput in, Qt::KeyboardModifiers modifiers, QPoint globalPos);
     bool continueDragOrSelection(const MouseInput& in, Qt::KeyboardModifiers modifiers,
