@@ -1,10 +1,12 @@
 #pragma once
 
+#include "device/DeviceKeyboardSettings.h"
 #include "platform/storage/StoredFileProblem.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace kovrant {
 
@@ -55,6 +57,15 @@ public:
     virtual macro::MacroStore* macroStore() { return nullptr; }
     // Puts a profile's pointer settings into the desktop session.
     virtual void applyPointerSettings(const DevicePointerSettings&) {}
+    // What of the keyboard repeat the desktop session can take.
+    virtual KeyRepeatSupport keyRepeatSupport() { return {}; }
+    // The session's keyboard repeat in profile codes (nearest code), or nothing.
+    virtual std::optional<KeyRepeat> currentKeyRepeat() { return std::nullopt; }
+    // Puts the values into the session where they differ; false when one the session
+    // supports failed.
+    virtual bool setKeyRepeat(const KeyRepeat&) { return false; }
+    // The host's Num, Caps and Scroll Lock states, or nothing where they cannot be read.
+    virtual std::optional<LockKeyStates> lockKeyStates() { return std::nullopt; }
     // A stored file of the device was damaged (and set aside) or could not be read: the
     // user hears of it from the program.
     virtual void storedFileProblem(const storage::StoredFileProblem&) {}
