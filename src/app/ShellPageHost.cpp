@@ -1,6 +1,6 @@
 #include "ShellPageHost.h"
 
-#include "app/dialogs/LightingRecord.h"
+#include "device/LightingRecord.h"
 #include "app/dialogs/TFormEdit.h"
 #include "app/dialogs/TFormHint.h"
 #include "app/functions/AssignmentMenu.h"

@@ -3,7 +3,7 @@
 #include "CustomColourFile.h"
 #include "DialogHost.h"
 #include "FullColourPicker.h"
-#include "LightingRecord.h"
+#include "device/LightingRecord.h"
 #include "controls/TCenterEdit.h"
 
 #include <QDialog>

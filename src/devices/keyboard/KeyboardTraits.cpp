@@ -2,7 +2,7 @@
 
 namespace kovrant {
 
-DeviceModelTraits keyboardTraits(const KeyboardModel& model) {
+DeviceModelTraits keyboardTraits(const keyboard::KeyboardIdentity& model) {
     return DeviceModelTraits{
         .identity = model.identity,
         .profileFormat = model.identity,

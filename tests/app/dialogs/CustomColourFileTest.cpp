@@ -1,6 +1,6 @@
 #include "app/dialogs/CustomColourFile.h"
 
-#include "app/dialogs/LightingRecord.h"
+#include "device/LightingRecord.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,9 +5,7 @@
 #include "device/DevicePageHost.h"
 #include "device/DevicePointerSettings.h"
 #include "device/LightSyncRecord.h"
-#include "macro/AssignmentMenuTree.h"
-#include "macro/AssignmentRecord.h"
-#include "macro/MacroStore.h"
+#include "devices/FunctionPage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -180,35 +178,15 @@ bool TClassDevice20XB3::readProfilePages(int profile) {
 bool TClassDevice20XB3::takeDevicePages(int profile) {
     bool writeBack = false;
     const ProfileRecord record = Record(profile);
-    macro::MacroStore* store = host().macroStore();
     for (int j = 0; j < rv31::ButtonCount; ++j) {
-        const ButtonPage read(pageCache_.page(profile, j));
+        const FunctionPage read(pageCache_.page(profile, j), rv31::ChecksumSeed);
         if (!read.checksumValid()) {
             writeBack = true;
             continue;
         }
-        ButtonPage page = record.devicePage(j);
-        std::memcpy(page.bytes().data(), read.bytes().data(), ButtonPage::Size);
-        if (page.nameRow() == 0) {
-            auto function = macro::FunctionRecord::fromBytes(page.function());
-            if (functions::NormalizeFunctionRecord(function)) {
-                std::memcpy(page.function().data(), function.bytes().data(),
-                            ButtonPage::FunctionBytes);
-                page.updateChecksum();
-                writeBack = true;
-            }
-        }
-        const auto assigned = record.assignedFunction(j);
-        if (std::equal(assigned.begin(), assigned.end(), page.function().begin()))
-            continue;
-        std::memcpy(assigned.data(), page.function().data(), ButtonPage::FunctionBytes);
-        auto assignment = macro::AssignmentRecord::fromBytes(record.assignment(j));
-        const auto type = macro::FunctionType(assignment.function().type());
-        if (type == macro::FunctionType::Macro && store)
-            store->MergeFromDevice(assignment);
-        else if (type == macro::FunctionType::Shortcut)
-            macro::MacroStore::RefreshShortcutFlags(assignment);
-        assignment.writeTo(record.assignment(j));
+        const FunctionPage stored(record.devicePage(j).bytes(), rv31::ChecksumSeed);
+        writeBack =
+            AdoptDevicePage(read, stored, record.assignment(j), host().macroStore()) || writeBack;
     }
     return writeBack;
 }
