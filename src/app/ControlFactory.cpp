@@ -1,6 +1,6 @@
 #include "ControlFactory.h"
 
-#include "app/dialogs/FullColourPicker.h"
+#include "controls/FullColourPicker.h"
 #include "controls/TCenterEdit.h"
 #include "skin/ControlPlacement.h"
 #include "skin/TSkin.h"

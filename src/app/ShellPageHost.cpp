@@ -1,11 +1,12 @@
 #include "ShellPageHost.h"
 
-#include "device/LightingRecord.h"
 #include "app/dialogs/TFormEdit.h"
 #include "app/dialogs/TFormHint.h"
+#include "app/dialogs/TFormOption.h"
 #include "app/functions/AssignmentMenu.h"
 #include "app/functions/FunctionAssignment.h"
 #include "app/language/LanguageManager.h"
+#include "device/LightingRecord.h"
 #include "device/TClassDevice.h"
 #include "platform/settings/SystemSettings.h"
 
@@ -72,6 +73,26 @@ bool ShellPageHost::editColour(TClassDevice& device, uint32_t& colour,
         return false;
     colour = record.colour;
     return true;
+}
+
+bool ShellPageHost::editLighting(TClassDevice& device, LightingRecord& record) {
+    return colourEditor_->RunColourEditor(QStringLiteral("skin_colorEx_choice.ini"), device,
+                                          record) == 1;
+}
+
+int ShellPageHost::runOptionDialog(const QString& skinFile, OptionButton onButton,
+                                   OptionShow onShow) {
+    TFormOption dialog(host_);
+    return dialog.RunOptionDialog(
+        skinFile,
+        [&onButton](TFormOption&, TSkin& page, TSkinButton* button) {
+            if (button && onButton)
+                onButton(page, *button);
+        },
+        [&onShow](TSkin& page) {
+            if (onShow)
+                onShow(page);
+        });
 }
 
 bool ShellPageHost::pointerSettingAvailable(PointerSetting setting) const {

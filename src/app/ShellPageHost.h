@@ -33,6 +33,8 @@ public:
                        const QString& message1) override;
     bool editColour(TClassDevice& device, uint32_t& colour,
                     std::function<void(uint32_t)> preview) override;
+    bool editLighting(TClassDevice& device, LightingRecord& record) override;
+    int runOptionDialog(const QString& skinFile, OptionButton onButton, OptionShow onShow) override;
     void refreshProfileCaption() override;
     bool pointerSettingAvailable(PointerSetting setting) const override;
 

@@ -14,6 +14,7 @@ namespace kovrant {
 class TClassDevice;
 class TSkin;
 class TSkinButton;
+struct LightingRecord;
 
 // What a device page asks of the main window beyond the device itself: texts, the
 // function menu and its captions, the skinned message box and colour editor, the macro
@@ -49,6 +50,19 @@ public:
     // changed, when confirmed.
     virtual bool editColour(TClassDevice& device, uint32_t& colour,
                             std::function<void(uint32_t)> preview) = 0;
+
+    // The colour editor on a whole light effect: colour or special effect, and the speed,
+    // brightness, direction and play time the record says to show. The device shows each
+    // record meanwhile through its ApplyLightingRecord, and the starting one again on
+    // cancel. True, with record changed, when confirmed.
+    virtual bool editLighting(TClassDevice&, LightingRecord&) { return false; }
+
+    // The bare skinned option dialog of a device ("RV62/skin_pop_option.ini"): onShow fills
+    // the page, onButton sees every other button and "BUTTON_OK" just before the dialog
+    // closes. Answers 1 OK, 2 cancel (also when there is no window to show it in).
+    using OptionButton = std::function<void(TSkin& page, TSkinButton& button)>;
+    using OptionShow = std::function<void(TSkin& page)>;
+    virtual int runOptionDialog(const QString&, OptionButton, OptionShow) { return 2; }
 
     // The main window's profile caption follows a change of the shown profile's name.
     virtual void refreshProfileCaption() = 0;

@@ -57,8 +57,11 @@ template <class Emulator, class Device>
 class ProtocolTest : public ProtocolRig {
 protected:
     ProtocolTest(BusBackend backend, std::string_view model)
+        : ProtocolTest(backend, std::make_unique<Emulator>(*sim::findSimModel(model))) {}
+    // An emulator made by the model's own rule (settings of the --simulate list).
+    ProtocolTest(BusBackend backend, std::unique_ptr<Emulator> emulator)
         : ProtocolRig(backend)
-        , pending(std::make_unique<Emulator>(*sim::findSimModel(model)))
+        , pending(std::move(emulator))
         , device(std::make_unique<Device>(host)) {
         host.addObject(*device);
     }

@@ -1,6 +1,6 @@
 #include "TFormEdit.h"
 
-#include "FullColourPicker.h"
+#include "controls/FullColourPicker.h"
 #include "OpenDialogCounter.h"
 #include "app/language/LanguageManager.h"
 #include "controls/TCenterEdit.h"

@@ -2,7 +2,7 @@
 
 #include "CustomColourFile.h"
 #include "DialogHost.h"
-#include "FullColourPicker.h"
+#include "controls/FullColourPicker.h"
 #include "device/LightingRecord.h"
 #include "controls/TCenterEdit.h"
 

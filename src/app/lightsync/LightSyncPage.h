@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/dialogs/FullColourPicker.h"
+#include "controls/FullColourPicker.h"
 #include "device/LightSyncRecord.h"
 #include "skin/TSkin.h"
 

@@ -175,6 +175,14 @@ void KeyboardDevice::SetRepeatNow(int delay, int rate) {
     host().setKeyRepeat({int(record.repeatDelay()), int(record.repeatRate())});
 }
 
+void KeyboardDevice::ApplyShownRepeat() {
+    KeyboardRecord record = ShownRecord();
+    if (record.repeatDelay() > keyboard::MaxDelayCode)
+        record.setRepeatDelay(keyboard::MaxDelayCode);
+    host().setKeyRepeat({std::clamp(int(record.repeatDelay()), 0, keyboard::MaxDelayCode),
+                         std::clamp(int(record.repeatRate()), 0, keyboard::MaxRateCode)});
+}
+
 // ---- Layout ----
 
 bool KeyboardDevice::readLayout() {

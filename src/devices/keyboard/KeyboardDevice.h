@@ -19,6 +19,8 @@ class QTimer;
 
 namespace kovrant {
 
+class KeyboardPages;
+
 namespace keyboard {
 
 // The colours one LED mirror pass found for the page: per key element its colour, or
@@ -99,9 +101,15 @@ public:
     void OnMainWindowClose(bool exiting) override;
     void Apply(bool makeActive) override;
     void ResetToDefaults() override;
+    void OnPageShown(int page) override;
     bool TransferProfileFile(bool import, int profile, const QString& path) override;
     std::span<uint8_t> GetButtonRecord(int slot, int profile) override;
     std::span<uint8_t> GetLaunchPath(int slot, uint8_t* outButton) override;
+    // The pages (KeyboardPages.cpp).
+    bool BuildPages(const QString& skinFolder, QWidget* owner, int x, int y) override;
+    void SetPageFont(const QString& fontName, uint8_t charset) override;
+    void ApplyLanguage() override;
+    void RefreshControls() override;
     void ApplyLightSync(const LightSyncRecord* record, bool commit, uint8_t deferred) override;
     void ApplyLightingRecord(std::span<const uint8_t> record) override;
     void OnMacroRecording(bool on) override;
@@ -141,9 +149,13 @@ public:
     // Sets the displayed profile's repeat delay or rate in the session at once, not to
     // stay: leaving without Apply puts back the values remembered at load or apply.
     void SetRepeatNow(int delay, int rate);
+    // Puts the displayed profile's repeat into the session the same way (a refresh): a
+    // delay above 3 is stored as 3, a rate out of range goes in clamped and stays stored.
+    void ApplyShownRepeat();
     KeyRepeatSupport RepeatSupport();
 
     void SetPageView(keyboard::KeyboardPageView* view) { view_ = view; }
+    KeyboardPages* PageObject() const { return pages_.get(); }
 
     // For tests and benchmarks.
     PagedMemoryCache& PageCache() { return pageCache_; }
@@ -208,6 +220,8 @@ private:
     std::unique_ptr<QTimer> deferredRead_;
     std::unique_ptr<QTimer> mirror_;
     keyboard::KeyboardPageView* view_ = nullptr;
+    // Shared only so that this header need not know the page class.
+    std::shared_ptr<KeyboardPages> pages_;
 };
 
 } // namespace kovrant

@@ -123,6 +123,14 @@ struct KeyboardModel {
 
     ColourControlRule colourControls;
     LitFrameRule litFrame;
+    // The text row of the WASD option's captions: row at layout, else 150.
+    struct {
+        int layout;
+        int row;
+    } wasdCaption;
+    int wasdCaptionRow(int layoutIndex) const {
+        return layoutIndex == wasdCaption.layout ? wasdCaption.row : 150;
+    }
     // Whether the lighting editor's play time is stored with the rest of its values.
     bool editorStoresPlayTime;
 

@@ -36,6 +36,27 @@ constexpr uint8_t DefaultSettings[] = {1, 0, 0, 1, 1};
 
 } // namespace
 
+uint8_t reportRateAt(int position) {
+    if (position <= 39)
+        return 8;
+    if (position <= 75)
+        return 4;
+    return position > 150 ? 1 : 2;
+}
+
+int reportRatePosition(uint8_t code) {
+    switch (code) {
+    case 1:
+        return 200;
+    case 2:
+        return 101;
+    case 4:
+        return 52;
+    default:
+        return 26;
+    }
+}
+
 const ModeRules& modeRules(int mode) {
     return Modes[size_t(std::clamp(mode, 0, ModeCount - 1))];
 }

@@ -31,6 +31,11 @@ enum OptionBits : uint8_t {
     WasdExchanged = 0x40,
 };
 
+// The polling-rate slider (0 to 200): the report-rate code of a position, and the
+// position the slider shows for a stored code (one it does not know shows as 125 Hz).
+uint8_t reportRateAt(int position);
+int reportRatePosition(uint8_t code);
+
 // What a lighting mode offers on the page.
 enum class Direction { None, UpDown, LeftRight, LeftRightSecondSet };
 struct ModeRules {

@@ -2,7 +2,7 @@
 // record what light sync asks of them.
 #include "app/lightsync/LightSyncPage.h"
 
-#include "app/dialogs/FullColourPicker.h"
+#include "controls/FullColourPicker.h"
 #include "app/language/LanguageManager.h"
 #include "app/lightsync/LightSyncStore.h"
 #include "controls/TCenterEdit.h"

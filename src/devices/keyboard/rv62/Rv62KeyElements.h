@@ -132,22 +132,11 @@ inline constexpr std::array<std::string_view, 121> Rv62KeyElements{
     "KEY_K107",
 };
 
-// The second part of the Enter key: it reacts with "KEY_ENTER" and carries no entry.
-inline constexpr std::string_view EnterKeyCompanion = "KEY_ENTER_EXT";
-
 // Elements of the lighting skins that are never shown; some are key elements too.
 inline constexpr std::array<std::string_view, 13> Rv62HiddenLightingElements{
     "KEY_G_NEXT",   "KEY_G_MENU", "KEY_G_PREV",     "KEY_LED_ON", "KEY_LIGHT_MODE_CHG",
     "KEY_WIN_LOCK", "KEY_MUTE",   "KEY_LIGHT_MODE", "KEY_M1",     "KEY_M2",
     "KEY_M3",       "KEY_M4",     "KEY_M5",
-};
-
-// The lock-state lamps of the lighting skins, in the order of the 0x18 report's LEDs.
-inline constexpr std::array<std::string_view, 4> IndicatorElements{
-    "STATE_LED_NUM_LOCK",
-    "STATE_LED_CAPS_LOCK",
-    "STATE_LED_SCROLL_LOCK",
-    "STATE_LED_WIN_LOCK",
 };
 
 } // namespace kovrant::keyboard

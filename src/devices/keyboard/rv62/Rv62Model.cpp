@@ -97,6 +97,7 @@ constinit const KeyboardModel Rv62Model{
     .indicatorOpacity = {120, 160, 190, 220},
     .colourControls = ColourControlRule::RandomOff,
     .litFrame = {.retry = true, .belowVersion = 0x0200, .skipFirstRowAndColumn = false},
+    .wasdCaption = {-1, 150},
     .editorStoresPlayTime = true,
     .lightingDefaults = lightingDefaults,
 };

@@ -5,6 +5,7 @@
 #include "TClassDevice20XB3Pages.h"
 #include "device/DevicePageHost.h"
 #include "device/TClassDevice.h"
+#include "devices/ResetConfirmation.h"
 #include "skin/TSkin.h"
 
 namespace kovrant {
@@ -15,9 +16,6 @@ namespace {
 
 constexpr int ButtonLabels = 8;
 constexpr int RowLeftButtonRequired = 191;
-constexpr int RowResetTitle = 152;
-constexpr int RowResetContinue = 153;
-constexpr int RowResetAllLost = 154;
 
 } // namespace
 
@@ -70,11 +68,7 @@ void TClassDevice20XB3Pages::clickLabel(TSkin& page, const TSkinButton& label, i
 }
 
 void TClassDevice20XB3Pages::confirmReset() {
-    if (!host_)
-        return;
-    const QString message = text(RowResetAllLost) + QStringLiteral("\n\n") + text(RowResetContinue);
-    if (host_->showMessageBox(QStringLiteral("skin_message.ini"), message, text(RowResetTitle)) !=
-        1)
+    if (!host_ || !ConfirmFactoryReset(*host_))
         return;
     device_.ResetToDefaults();
     RefreshAll();
