@@ -23,7 +23,8 @@ std::vector<std::string> simBootloaderNames();
 
 // The emulator of a model or bootloader by its name (case-insensitive), powered up with
 // the settings, or nullptr. Settings reach only emulators that take them (takesSimSettings).
-std::unique_ptr<SimDevice> createSimDevice(std::string_view model, const SimSettings& settings = {});
+std::unique_ptr<SimDevice> createSimDevice(std::string_view model,
+                                           const SimSettings& settings = {});
 // Whether the emulator of a model reads settings.
 bool takesSimSettings(std::string_view model);
 

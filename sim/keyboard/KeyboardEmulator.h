@@ -57,7 +57,7 @@ public:
 
     static constexpr size_t LayoutReportBytes = 7;
     static constexpr size_t KeyTableBytes = 256;
-    static constexpr size_t IndicatorBytes = 12; // red, green, blue planes of 4 LEDs
+    static constexpr size_t IndicatorBytes = 12;   // red, green, blue planes of 4 LEDs
     static constexpr size_t MemoryHeaderBytes = 6; // address (32-bit), length (16-bit)
     // A not-ready count that never runs out.
     static constexpr int NeverReady = -1;
@@ -112,8 +112,6 @@ public:
     std::vector<uint8_t> keySlotTable() const;
     std::vector<uint8_t> keyMatrix() const;
     std::vector<uint8_t> ledFrame() const;
-    // The device version the bus reports; call before the keyboard is plugged in.
-    using SimDevice::setVersionNumber;
     // Indicator LEDs of feature 0x18 (all off until set).
     void setIndicators(const std::array<uint8_t, IndicatorBytes>& planes);
 
@@ -184,12 +182,12 @@ private:
     void startBusy(uint8_t report, uint32_t address);
     void dropPreview();
     void note(std::string text);
-    int readWindow(std::span<uint8_t> report, size_t capacity);
+    int answer(std::span<uint8_t> report, std::span<const uint8_t> data);
+    int readWindow(std::span<uint8_t> report);
     int setReadWindow(std::span<const uint8_t> data);
     int announceUnit(std::span<const uint8_t> data);
     int writeMemory(uint8_t report, std::span<const uint8_t> data);
     std::vector<uint8_t> statusReport(uint8_t profile) const;
-    void resealActiveSettings(std::span<uint8_t> settings);
 
     const KeyboardSimModel& table_;
     KeyboardSimMemory memory_;

@@ -29,21 +29,23 @@ public:
     size_t write(uint32_t address, std::span<const uint8_t> bytes);
     // Erases (0xFF) the mapped bytes of the range.
     void erase(uint32_t address, uint32_t length);
-    // The region holding the address, or nullptr.
-    const Region* regionAt(uint32_t address) const;
+    // How many bytes of the range lie on the map.
+    size_t mapped(uint32_t address, size_t length) const;
+    // The first region the range reaches into, or nullptr.
+    const Region* regionIn(uint32_t address, size_t length) const;
 
     std::span<uint8_t> activeWord() { return regions_.front().bytes; }
     std::span<const uint8_t> activeWord() const { return regions_.front().bytes; }
     std::span<uint8_t> block(Kind kind, int profile);
     std::span<const uint8_t> block(Kind kind, int profile) const;
 
-    // Every region in address order, as one image.
+    // Every region, the word first and then profile by profile, as one image.
     std::vector<uint8_t> image() const;
     // Takes an image() of the same size; false, memory untouched, otherwise.
     bool restore(std::span<const uint8_t> image);
 
 private:
-    std::vector<Region> regions_; // the word first, then profile by profile
+    std::vector<Region> regions_; // the word, then profile by profile
 };
 
 } // namespace kovrant::sim

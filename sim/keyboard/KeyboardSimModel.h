@@ -10,7 +10,7 @@ namespace kovrant::sim {
 // The physical forms a keyboard is built in; a key carries the forms it appears in.
 enum KeyForm : uint8_t {
     AnsiForm = 0x01,
-    IsoForm = 0x02,  // ANSI plus the key beside the left Shift, the backslash beside Enter
+    IsoForm = 0x02,   // ANSI plus the key beside the left Shift, the backslash beside Enter
     Abnt2Form = 0x04, // ISO plus the key beside the right Shift and the keypad comma
     AllForms = AnsiForm | IsoForm | Abnt2Form,
 };
@@ -52,7 +52,7 @@ struct KeyboardSimModel {
     size_t modeRecordsAt = 0;
     size_t modeRecordBytes = 0;
     int modes = 0;
-    uint8_t customMode = 0;              // the mode that shows the key colour block
+    uint8_t customMode = 0;               // the mode that shows the key colour block
     std::vector<uint8_t> factorySettings; // settingsChecksumAt bytes, checksum added on reset
 
     // Key colour block: three planes (red, green, blue), then the checksum.
