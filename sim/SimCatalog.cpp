@@ -2,6 +2,7 @@
 
 #include "FeatureBootloaderEmulator.h"
 #include "sim/rv31/Rv31Emulator.h"
+#include "sim/rv62/Rv62Emulator.h"
 
 #include <algorithm>
 #include <cctype>
@@ -52,6 +53,18 @@ SimModel zaroMonitor() {
     return entry;
 }
 
+// The emulators that read settings, by model.
+struct SettingsEmulator {
+    const char* model;
+    std::unique_ptr<SimDevice> (*create)(const SimSettings& settings);
+};
+const SettingsEmulator SettingsEmulators[] = {
+    {"RV62",
+     [](const SimSettings& settings) -> std::unique_ptr<SimDevice> {
+         return std::make_unique<Rv62Emulator>(settings);
+     }},
+};
+
 std::string lower(std::string_view text) {
     std::string result(text);
     std::transform(result.begin(), result.end(), result.begin(),
@@ -94,7 +107,39 @@ std::vector<std::string> simBootloaderNames() {
     return names;
 }
 
-std::unique_ptr<SimDevice> createSimDevice(std::string_view model) {
+namespace {
+
+const SettingsEmulator* settingsEmulator(std::string_view model) {
+    for (const SettingsEmulator& entry : SettingsEmulators)
+        if (lower(entry.model) == lower(model))
+            return &entry;
+    return nullptr;
+}
+
+// The catalogue's spelling of a model or bootloader name, or empty.
+std::string catalogueName(std::string_view name) {
+    if (const SimModel* entry = findSimModel(name))
+        return entry->identity.model;
+    for (const std::string& bootloader : simBootloaderNames())
+        if (lower(bootloader) == lower(name))
+            return bootloader;
+    return {};
+}
+
+std::string knownModels() {
+    std::string known = "all";
+    for (const SimModel& entry : simModels())
+        known += ", " + entry.identity.model;
+    for (const std::string& bootloader : simBootloaderNames())
+        known += ", " + bootloader;
+    return known;
+}
+
+} // namespace
+
+std::unique_ptr<SimDevice> createSimDevice(std::string_view model, const SimSettings& settings) {
+    if (const SettingsEmulator* entry = settingsEmulator(model))
+        return entry->create(settings);
     if (const SimModel* entry = findSimModel(model)) {
         if (entry->identity.model == "RV31")
             return std::make_unique<Rv31Emulator>(*entry);
@@ -111,25 +156,68 @@ std::unique_ptr<SimDevice> createSimDevice(std::string_view model) {
     return nullptr;
 }
 
-std::vector<std::string> expandSimList(std::string_view list, std::vector<std::string>& unknown) {
-    std::vector<std::string> names;
+bool takesSimSettings(std::string_view model) {
+    return settingsEmulator(model) != nullptr;
+}
+
+std::optional<std::vector<SimPlug>> parseSimList(std::string_view list, std::string& error) {
+    std::vector<SimPlug> plugs;
+    std::string current; // the model the settings words go to: empty before the first
+    const auto unknownModel = [&](std::string_view word) {
+        error = "unknown model '" + std::string(word) +
+                "' for --simulate (known: " + knownModels() + ")";
+        return false;
+    };
+    const auto takeSetting = [&](std::string_view word) {
+        SimSettings scratch;
+        std::string reason;
+        if (current.empty() ||
+            (!takesSimSettings(current) && !takeSimSetting(word, scratch, reason)))
+            return unknownModel(word);
+        if (!takesSimSettings(current)) {
+            error = "--simulate " + current + ": takes no settings ('" + std::string(word) + "')";
+            return false;
+        }
+        if (!takeSimSetting(word, plugs.back().settings, reason)) {
+            error = "--simulate " + current + ": " + reason;
+            return false;
+        }
+        return true;
+    };
     size_t start = 0;
     while (start <= list.size()) {
         const size_t comma = std::min(list.find(',', start), list.size());
-        const std::string name(list.substr(start, comma - start));
+        const std::string_view word = list.substr(start, comma - start);
         start = comma + 1;
-        if (name.empty())
+        if (word.empty())
             continue;
-        if (lower(name) == "all") {
+        const size_t colon = word.find(':');
+        const std::string_view head = word.substr(0, colon);
+        if (lower(head) == "all") {
+            current = "all";
             for (const SimModel& entry : simModels())
-                names.push_back(entry.identity.model);
-        } else if (createSimDevice(name)) {
-            names.push_back(name);
+                plugs.push_back({entry.identity.model, {}});
+        } else if (const std::string name = catalogueName(head); !name.empty()) {
+            current = name;
+            plugs.push_back({name, {}});
+        } else if (colon != std::string_view::npos) {
+            unknownModel(head);
+            return std::nullopt;
         } else {
-            unknown.push_back(name);
+            if (!takeSetting(word))
+                return std::nullopt;
+            continue;
         }
+        const std::string_view setting =
+            colon == std::string_view::npos ? std::string_view() : word.substr(colon + 1);
+        if (!setting.empty() && !takeSetting(setting))
+            return std::nullopt;
     }
-    return names;
+    if (plugs.empty()) {
+        error = "no model in the --simulate list (known: " + knownModels() + ")";
+        return std::nullopt;
+    }
+    return plugs;
 }
 
 } // namespace kovrant::sim

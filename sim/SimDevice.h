@@ -47,6 +47,8 @@ public:
     SimDevice& operator=(const SimDevice&) = delete;
 
     const SimIdentity& identity() const { return identity_; }
+    // A bus reads the identity when the device is plugged in: set the version before.
+    void setVersionNumber(uint16_t version) { identity_.versionNumber = version; }
     virtual std::vector<uint8_t> reportDescriptor() const = 0;
 
     // A host that waits for a feature transfer as long as it takes.

@@ -58,7 +58,8 @@ bool StartupOptions::asksForHelp(int argc, const char* const* argv) {
 const char* StartupOptions::usage() {
     return "usage: kovrant [--simulate LIST [--sim-state DIR]] [Hide] [Demo] [Beta]\n"
            "               [Destroy [DestroyDelete]]\n"
-           "  --simulate LIST   emulated devices (all, or models separated by commas)\n"
+           "  --simulate LIST   emulated devices (all, or models separated by commas; a\n"
+           "                    keyboard's settings after a colon: RV62:layout=3,noprotocol)\n"
            "  --sim-state DIR   the emulated devices keep their memory in DIR\n"
            "  Hide              stay in the tray when the first device arrives\n"
            "  Demo              show every model as a virtual device\n"

@@ -7,9 +7,9 @@ namespace kovrant {
 // The command-line words of the program. Each argument is compared whole and with
 // regard to case; any other word is an error, so a mistyped "Hide" or "Destroy" is said
 // rather than starting a window nobody asked for (the desktop entry passes no words, the
-// autostart entry "Hide" alone). "--simulate LIST" (or "--simulate=LIST") names the emulated models to run with,
-// as kovrantctl takes them; "--sim-state DIR" (or "--sim-state=DIR") keeps their memory in
-// DIR across runs.
+// autostart entry "Hide" alone). "--simulate LIST" (or "--simulate=LIST") names the emulated models
+// to run with and their settings, as kovrantctl takes them; "--sim-state DIR" (or
+// "--sim-state=DIR") keeps their memory in DIR across runs.
 struct StartupOptions {
     bool destroy = false;       // "Destroy": tell a running instance to close; do not start
     bool destroyDelete = false; // "DestroyDelete": with "Destroy", it deletes the stored data

@@ -127,9 +127,11 @@ std::unique_ptr<SimControl> SimControl::create(platform::HidBackend& backend,
     }
     auto d = std::make_unique<Private>();
     d->logFile = logFile;
-    std::vector<std::string> unknown;
-    for (const std::string& name : sim::expandSimList(simulateList.toStdString(), unknown))
-        if (sim::SimDevice* device = simulated->device(QString::fromStdString(name)))
+    // The backend was built from the same list, which parsed.
+    std::string unused;
+    for (const sim::SimPlug& plug : sim::parseSimList(simulateList.toStdString(), unused)
+                                        .value_or(std::vector<sim::SimPlug>{}))
+        if (sim::SimDevice* device = simulated->device(QString::fromStdString(plug.model)))
             d->devices.push_back(device);
     for (sim::SimDevice* device : d->devices) {
         if (!faults.isEmpty())

@@ -5,7 +5,6 @@
 #include "sim/SimCatalog.h"
 
 #include <QFileInfo>
-#include <QStringList>
 
 namespace kovrant::platform {
 
@@ -18,17 +17,10 @@ std::unique_ptr<HidBackend> createHidBackend(const QString& simulateList,
     }
     if (simulateList.isEmpty())
         return std::make_unique<HidrawBackend>();
-    std::vector<std::string> unknown;
-    const auto names = sim::expandSimList(simulateList.toStdString(), unknown);
-    if (!unknown.empty() || names.empty()) {
-        QStringList known;
-        for (const auto& model : sim::simModels())
-            known << QString::fromStdString(model.identity.model);
-        for (const std::string& bootloader : sim::simBootloaderNames())
-            known << QString::fromStdString(bootloader);
-        error = QStringLiteral("unknown model '%1' for --simulate (known: all, %2)")
-                    .arg(unknown.empty() ? simulateList : QString::fromStdString(unknown.front()),
-                         known.join(QStringLiteral(", ")));
+    std::string problem;
+    const auto plugs = sim::parseSimList(simulateList.toStdString(), problem);
+    if (!plugs) {
+        error = QString::fromStdString(problem);
         return nullptr;
     }
     const QFileInfo state(simStateFolder);
@@ -37,8 +29,8 @@ std::unique_ptr<HidBackend> createHidBackend(const QString& simulateList,
         return nullptr;
     }
     auto backend = std::make_unique<SimulatedHidBackend>();
-    for (const std::string& name : names)
-        backend->addDevice(sim::createSimDevice(name));
+    for (const sim::SimPlug& plug : *plugs)
+        backend->addDevice(sim::createSimDevice(plug.model, plug.settings));
     if (!simStateFolder.isEmpty())
         backend->keepMemoryIn(simStateFolder, report);
     return backend;
