@@ -711,8 +711,9 @@ int KeyboardEmulator::onOutput(std::span<const uint8_t> report) {
         break;
     case EndPreviewCommand:
         previewOpen_ = false;
-        lastEndPreview_ = std::array<uint8_t, 2>{report.size() > 2 ? report[2] : uint8_t(0),
-                                                 report.size() > 3 ? report[3] : uint8_t(0)};
+        // Its two bytes travel as the command's payload (length at byte 4).
+        lastEndPreview_ = std::array<uint8_t, 2>{report.size() > 5 ? report[5] : uint8_t(0),
+                                                 report.size() > 6 ? report[6] : uint8_t(0)};
         break;
     case DropPreviewCommand:
         previewOpen_ = false;
@@ -766,9 +767,9 @@ std::string KeyboardEmulator::describe(const SimTransfer& transfer) {
     case SimTransferKind::Output:
         if (b.size() < 2)
             return "output";
-        if (b[1] == EndPreviewCommand && b.size() >= 4)
-            std::snprintf(text, sizeof text, "command %u %02X %02X", unsigned(b[1]), unsigned(b[2]),
-                          unsigned(b[3]));
+        if (b[1] == EndPreviewCommand && b.size() >= 7)
+            std::snprintf(text, sizeof text, "command %u %02X %02X", unsigned(b[1]), unsigned(b[5]),
+                          unsigned(b[6]));
         else
             std::snprintf(text, sizeof text, "command %u", unsigned(b[1]));
         break;

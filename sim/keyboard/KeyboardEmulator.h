@@ -1,9 +1,9 @@
 #pragma once
 
+#include "KeyboardSimMemory.h"
+#include "KeyboardSimModel.h"
 #include "sim/SimSettings.h"
 #include "sim/VendorHidEmulator.h"
-#include "sim/keyboard/KeyboardSimMemory.h"
-#include "sim/keyboard/KeyboardSimModel.h"
 
 #include <array>
 #include <cstdint>

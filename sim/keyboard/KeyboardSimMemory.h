@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sim/keyboard/KeyboardSimModel.h"
+#include "KeyboardSimModel.h"
 
 #include <cstdint>
 #include <span>

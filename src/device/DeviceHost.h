@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/DeviceKeyboardSettings.h"
+#include "DeviceKeyboardSettings.h"
 #include "platform/storage/StoredFileProblem.h"
 
 #include <QString>

@@ -59,9 +59,9 @@ protected:
     ProtocolTest(BusBackend backend, std::string_view model)
         : ProtocolTest(backend, std::make_unique<Emulator>(*sim::findSimModel(model))) {}
     // An emulator made by the model's own rule (settings of the --simulate list).
-    ProtocolTest(BusBackend backend, std::unique_ptr<Emulator> emulator)
+    ProtocolTest(BusBackend backend, std::unique_ptr<Emulator> made)
         : ProtocolRig(backend)
-        , pending(std::move(emulator))
+        , pending(std::move(made))
         , device(std::make_unique<Device>(host)) {
         host.addObject(*device);
     }

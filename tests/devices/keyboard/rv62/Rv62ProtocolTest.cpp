@@ -328,11 +328,18 @@ TEST_P(Rv62OnBus, TheMacroIndicatorFollowsRecording) {
 
 INSTANTIATE_TEST_SUITE_P(Bus, Rv62OnBus, EachBus(), busName);
 
+sim::SimSettings layoutSettings(int layout, bool noProtocol = false) {
+    sim::SimSettings settings;
+    settings.layout = uint8_t(layout);
+    settings.noProtocol = noProtocol;
+    return settings;
+}
+
 // Settings of the --simulate list reach the keyboard and the object follows them.
 class Rv62Layouts : public Rv62Test, public ::testing::WithParamInterface<int> {
 protected:
     Rv62Layouts()
-        : Rv62Test(BusBackend::Simulated, sim::SimSettings{.layout = uint8_t(GetParam())}) {}
+        : Rv62Test(BusBackend::Simulated, layoutSettings(GetParam())) {}
 };
 
 TEST_P(Rv62Layouts, EachReportedLayoutChoosesItsRow) {
@@ -351,7 +358,7 @@ TEST(Rv62Objects, TwoKeyboardsKeepTheirOwnState) {
     class First : public Rv62Test {
     public:
         First()
-            : Rv62Test(BusBackend::Simulated, sim::SimSettings{.layout = 1}) {}
+            : Rv62Test(BusBackend::Simulated, layoutSettings(1)) {}
         void TestBody() override {}
         using Rv62Test::device;
         using Rv62Test::plug;
@@ -359,7 +366,7 @@ TEST(Rv62Objects, TwoKeyboardsKeepTheirOwnState) {
     class Second : public Rv62Test {
     public:
         Second()
-            : Rv62Test(BusBackend::Simulated, sim::SimSettings{.layout = 6, .noProtocol = true}) {}
+            : Rv62Test(BusBackend::Simulated, layoutSettings(6, true)) {}
         void TestBody() override {}
         using Rv62Test::device;
         using Rv62Test::plug;
