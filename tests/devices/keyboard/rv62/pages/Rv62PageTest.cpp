@@ -1,0 +1,299 @@
+// The RV62 pages in the program against the emulated keyboard, driven by mouse events:
+// keys given functions, painting in the custom mode, the lighting controls' rules and a
+// layout's own skins.
+
+#include "app/ShellAssignmentDialogs.h"
+#include "app/ShellPageHost.h"
+#include "app/functions/AssignmentMenu.h"
+#include "app/language/LanguageManager.h"
+#include "controls/TCenterEdit.h"
+#include "devices/keyboard/KeyboardPages.h"
+#include "devices/keyboard/rv62/Rv62KeyElements.h"
+#include "macro/FunctionCatalogue.h"
+#include "platform/hid/simulated/SimulatedHidBackend.h"
+#include "platform/settings/FakeSystemSettings.h"
+#include "skin/TSkin.h"
+#include "tests/devices/keyboard/rv62/Rv62Rig.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kovrant {
+namespace {
+
+using keyboard::Rv62KeyElements;
+
+class PagesHost : public test::ProtocolHost {
+public:
+    PagesHost()
+        : ProtocolHost(std::make_unique<platform::SimulatedHidBackend>()) {}
+    DevicePageHost* pageHost() override { return page; }
+    bool isMainWindowVisible() const override { return true; }
+    DevicePageHost* page = nullptr;
+};
+
+QAction* findAction(const QMenu* menu, const QString& name) {
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == name)
+            return action;
+        if (action->menu())
+            if (QAction* found = findAction(action->menu(), name))
+                return found;
+    }
+    return nullptr;
+}
+
+QString elementOf(size_t j) {
+    return QString::fromLatin1(Rv62KeyElements[j].data(), qsizetype(Rv62KeyElements[j].size()));
+}
+
+// The RV62 object in the shell, its pages built, with the emulated keyboard plugged in.
+class Rv62Page : public ::testing::Test {
+protected:
+    Rv62Page()
+        : language(settingsDir.filePath("Config_Main.ini"), QStringLiteral("en_US.UTF-8")) {}
+
+    void plugKeyboard(const sim::SimSettings& simSettings = {}) {
+        qputenv("KOVRANT_CONFIG_DIR", settingsDir.path().toLocal8Bit() + '/');
+        language.restoreLanguage();
+        owner.resize(1100, 700);
+        menu.SetDialogs(&dialogs);
+        host.page = &shellPages;
+        device = std::make_unique<TClassDevice20QPL>(host);
+        host.addObject(*device);
+        ASSERT_TRUE(device->BuildPages(KOVRANT_GENERATED_SKINS, &owner, 0, 0));
+        owner.show();
+        owner.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+
+        auto emulator = std::make_unique<sim::Rv62Emulator>(simSettings);
+        keyboard = emulator.get();
+        keyboard->recordTransfers();
+        const size_t before = host.checkResults().size();
+        host.backend().addDevice(std::move(emulator));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return host.checkResults().size() > before; }, 10000));
+        ASSERT_TRUE(device->DataLoaded);
+    }
+    void TearDown() override { device.reset(); }
+
+    KeyboardPages& pages() { return *device->PageObject(); }
+    TSkin& page(int index) { return *device->Pages[size_t(index)]; }
+    keyboard::KeyboardRecord shown() { return device->ShownRecord(); }
+
+    void showPage(int index) {
+        device->ShowPage(index);
+        QCoreApplication::processEvents();
+    }
+    static void click(TSkin& skin, const QString& name, Qt::KeyboardModifiers modifiers = {}) {
+        const TSkinButton* element = skin.FindButton(name);
+        ASSERT_TRUE(element) << name.toStdString();
+        QTest::mouseClick(&skin, Qt::LeftButton, modifiers,
+                          element->imageRect().toQRect().center());
+    }
+    // Clicks a slider's track at value (of minimum..maximum along its width).
+    static void slide(TSkin& skin, const QString& name, int value, int maximum) {
+        const TSkinButton* element = skin.FindButton(name);
+        ASSERT_TRUE(element) << name.toStdString();
+        const QRect r = element->imageRect().toQRect();
+        const QPoint at(r.left() + r.width() * value / maximum, r.center().y());
+        QTest::mouseClick(&skin, Qt::LeftButton, {}, at);
+    }
+    // The key element whose key-slot entry (slot + 1) is entry, and the one whose matrix
+    // code is code.
+    QString keyWithSlotEntry(uint8_t entry) {
+        const std::vector<uint8_t> slots = keyboard->keySlotTable();
+        for (size_t j = 0; j < Rv62KeyElements.size(); ++j)
+            if (slots[j] == entry)
+                return elementOf(j);
+        return {};
+    }
+    QString keyWithCode(uint8_t code) {
+        const std::vector<uint8_t> codes = keyboard->keyCodeTable();
+        for (size_t j = 0; j < Rv62KeyElements.size(); ++j)
+            if (codes[j] == code + 1)
+                return elementOf(j);
+        return {};
+    }
+    void setMode(int mode) {
+        click(page(2), QStringLiteral("Mode1 Mode Sel"));
+        QAction* action = pages().ModeMenu()->actions().value(mode);
+        ASSERT_TRUE(action);
+        action->trigger();
+        pages().ModeMenu()->hide();
+        ASSERT_EQ(shown().settings().currentMode(), mode);
+    }
+    // The red byte of a code's cell in the last colour preview, or -1 without one.
+    int previewedRed(uint8_t code) {
+        const auto planes = keyboard->lastColourPreview();
+        return planes ? (*planes)[keyboard->colourCell(code)] : -1;
+    }
+
+    QTemporaryDir settingsDir;
+    LanguageManager language;
+    QWidget owner;
+    PagesHost host;
+    std::unique_ptr<TClassDevice20QPL> device;
+    functions::AssignmentMenu menu{language, [this] { return device.get(); }};
+    platform::FakeSystemSettings settings;
+    const DialogHost dialogHost{&owner, language, KOVRANT_GENERATED_SKINS};
+    ShellAssignmentDialogs dialogs{dialogHost,
+                                   [](const QString&, const QString&) { return QString(); }};
+    ShellPageHost shellPages{dialogHost, menu, settings};
+    sim::KeyboardEmulator* keyboard = nullptr;
+};
+
+TEST_F(Rv62Page, AKeyGivenVolumeUpReachesTheKeyboardOnApply) {
+    plugKeyboard();
+    showPage(0);
+    TSkin* keys = pages().ButtonKeys();
+    ASSERT_TRUE(keys);
+    const QString key = keyWithSlotEntry(21);
+    ASSERT_FALSE(key.isEmpty());
+    click(*keys, key);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.Menu()));
+    QAction* volumeUp = findAction(menu.Menu(), QStringLiteral("Volume +"));
+    ASSERT_TRUE(volumeUp);
+    volumeUp->trigger();
+    menu.Menu()->hide();
+    EXPECT_EQ(keys->FindButton(key)->caption(), QStringLiteral("Volume +"));
+    EXPECT_TRUE(keys->IsChecked(key));
+
+    device->Apply(true);
+    const std::vector<uint8_t> page20 = keyboard->keyPage(0, 20);
+    EXPECT_EQ(page20[1], 28); // "Volume +"
+    std::vector<uint8_t> sealed = page20;
+    keyboard->sealKeyPage(sealed);
+    EXPECT_EQ(sealed, page20);
+}
+
+TEST_F(Rv62Page, KeysWithoutASlotStayDisabled) {
+    plugKeyboard();
+    showPage(0);
+    TSkin& keys = *pages().ButtonKeys();
+    const std::vector<uint8_t> slots = keyboard->keySlotTable();
+    for (size_t j = 0; j < Rv62KeyElements.size(); ++j) {
+        const TSkinButton* element = keys.FindButton(elementOf(j));
+        ASSERT_TRUE(element) << Rv62KeyElements[j];
+        EXPECT_EQ(element->isEnabled(), slots[j] >= 1 && slots[j] <= 104) << Rv62KeyElements[j];
+    }
+}
+
+TEST_F(Rv62Page, PaintingInTheCustomModeReachesTheKeyColourPreview) {
+    plugKeyboard();
+    showPage(2);
+    setMode(keyboard::CustomMode);
+    TSkin& keys = *pages().LightingKeys();
+    const QString w = keyWithCode(0x13);
+    const QString a = keyWithCode(0x12);
+    ASSERT_FALSE(w.isEmpty());
+    // Code 0x13 is lit red by default: a click turns it off.
+    click(keys, w);
+    EXPECT_EQ(previewedRed(0x13), 0);
+    click(keys, w);
+    EXPECT_EQ(previewedRed(0x13), 0xFF);
+
+    // Ctrl-click only selects; a slot then paints the selection.
+    click(keys, w, Qt::ControlModifier);
+    click(keys, a, Qt::ControlModifier);
+    EXPECT_TRUE(keys.IsChecked(w));
+    EXPECT_TRUE(keys.IsChecked(a));
+    click(page(2), QStringLiteral("Custom Color4")); // green
+    EXPECT_EQ(previewedRed(0x13), 0);
+    const auto planes = *keyboard->lastColourPreview();
+    const size_t cell = keyboard->colourCell(0x12);
+    EXPECT_EQ(planes[cell], 0);          // red
+    EXPECT_EQ(planes[120 + cell], 0xFF); // green
+}
+
+TEST_F(Rv62Page, APaintedCapsLockShowsWhileItsBitIsSet) {
+    plugKeyboard();
+    showPage(2);
+    setMode(keyboard::CustomMode);
+    const QString caps = keyWithCode(3);
+    ASSERT_FALSE(caps.isEmpty());
+    click(*pages().LightingKeys(), caps);
+    EXPECT_EQ(device->LockPaintBits(), 0x02);
+    EXPECT_EQ(previewedRed(3), 0xFF);
+    EXPECT_EQ(keyboard->lastEndPreviewBytes()->at(0), 0x02);
+    EXPECT_TRUE(device->LockKeyShown(3));
+    device->Apply(true);
+    EXPECT_EQ(device->LockPaintBits(), 0);
+    EXPECT_FALSE(device->LockKeyShown(3)); // Caps Lock is off in the test session
+}
+
+TEST_F(Rv62Page, ThePollingSliderSnapsToItsCode) {
+    plugKeyboard();
+    showPage(1);
+    slide(page(1), QStringLiteral("POLLING RATE"), 60, 200);
+    EXPECT_EQ(shown().settings().reportRate(), 4);
+    EXPECT_EQ(page(1).FindButton(QStringLiteral("POLLING RATE"))->sliderValue(), 52);
+    EXPECT_EQ(keyboard->lastSettingsPreview()->at(4), 4);
+}
+
+TEST_F(Rv62Page, PlayTimeIsKeptToItsModesRange) {
+    plugKeyboard();
+    showPage(2);
+    struct Case {
+        int mode;
+        const char* typed;
+        int stored;
+    };
+    const Case cases[] = {{7, "12000", 255}, {1, "12000", 9999}, {1, "-5", 0}, {1, "x1", 0}};
+    for (const Case& c : cases) {
+        setMode(c.mode);
+        QLineEdit* box = pages().PlayTimeBox();
+        ASSERT_TRUE(box && box->isVisible());
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(shown().settings().current().playTime(), c.stored) << c.mode << c.typed;
+    }
+    setMode(2); // React has no play time
+    EXPECT_FALSE(pages().PlayTimeBox()->isVisible());
+}
+
+TEST_F(Rv62Page, TheNinthSlotIsRandomColoursOutsideTheCustomMode) {
+    plugKeyboard();
+    showPage(2);
+    setMode(1);
+    click(page(2), QStringLiteral("Custom Color9"));
+    EXPECT_TRUE(shown().settings().current().random());
+    EXPECT_FALSE(page(2).FindButton(QStringLiteral("Track Bar R"))->isVisible());
+    EXPECT_FALSE(pages().ColourEdit(0)->isVisible());
+    click(page(2), QStringLiteral("Custom Color3"));
+    EXPECT_FALSE(shown().settings().current().random());
+    EXPECT_EQ(shown().settings().current().colour(), 0x00FFFFu);
+    EXPECT_TRUE(pages().ColourEdit(0)->isVisible());
+
+    setMode(keyboard::CustomMode);
+    click(page(2), QStringLiteral("Custom Color9"));
+    EXPECT_FALSE(shown().settings().current().random());
+    EXPECT_EQ(shown().shownSelectedSlot(keyboard::CustomMode), 8);
+}
+
+TEST_F(Rv62Page, AUkKeyboardShowsItsOwnSkinsAndBothEnterParts) {
+    sim::SimSettings uk;
+    uk.layout = 1;
+    plugKeyboard(uk);
+    showPage(0);
+    EXPECT_EQ(device->LayoutRow(), 1);
+    TSkin* keys = pages().ButtonKeys();
+    ASSERT_TRUE(keys);
+    EXPECT_TRUE(keys->FindButton(QStringLiteral("KEY_NONUS_BACK_OBLIQUELINE")));
+    // Both parts of the Enter key open its menu.
+    for (const char* part : {"KEY_ENTER", "KEY_ENTER_EXT"}) {
+        const TSkinButton* element = keys->FindButton(QString::fromLatin1(part));
+        ASSERT_TRUE(element) << part;
+        QTest::mouseClick(keys, Qt::LeftButton, {}, element->imageRect().toQRect().center());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(menu.Menu())) << part;
+        menu.Menu()->hide();
+    }
+}
+
+} // namespace
+} // namespace kovrant
