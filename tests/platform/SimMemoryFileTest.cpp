@@ -3,6 +3,7 @@
 #include "platform/hid/HidBackendFactory.h"
 #include "platform/hid/simulated/SimulatedHidBackend.h"
 #include "sim/rv31/Rv31Emulator.h"
+#include "sim/rv62/Rv62Emulator.h"
 
 #include <QDir>
 #include <QFile>
@@ -181,6 +182,24 @@ TEST_F(SimMemoryFileTest, ASaveThatFailsIsToldOnceAndTheMouseKeepsWhatItTook) {
     auto next = start(QStringLiteral("RV31"), state);
     EXPECT_EQ(next->mouse().page(1, 2), volumeUpPage());
     EXPECT_EQ(next->mouse().page(1, 4), volumeUpPage());
+}
+
+// Settings from the list power the keyboard up; the state file still brings its memory.
+TEST_F(SimMemoryFileTest, AKeyboardWithSettingsKeepsItsMemory) {
+    using Kb = sim::KeyboardEmulator;
+    {
+        auto first = start(QStringLiteral("RV62:layout=1,RV31"), folder());
+        sim::SimDevice& keyboard = first->device("RV62");
+        std::vector<uint8_t> unit{Kb::UnitReport, 0, 0, 0, 0, 0, 0};
+        ASSERT_GT(keyboard.setFeature(unit), 0);
+        std::vector<uint8_t> word{Kb::ShortDataReport, 0, 0, 0, 0, 2, 0, 3, 0xFC};
+        word.resize(1 + 262);
+        ASSERT_GT(keyboard.setFeature(word), 0);
+    }
+    auto second = start(QStringLiteral("RV62:layout=4"), folder());
+    const auto& keyboard = static_cast<sim::Rv62Emulator&>(second->device("RV62"));
+    EXPECT_EQ(keyboard.activeWord(), (std::array<uint8_t, 2>{3, 0xFC}));
+    EXPECT_EQ(keyboard.layoutIndex(), 4);
 }
 
 TEST_F(SimMemoryFileTest, AStateFolderNeedsEmulatorsAndMustBeAFolder) {
