@@ -1,5 +1,6 @@
 #include "ElementPainter.h"
 
+#include "KeycapPainter.h"
 #include "skin/theme/Theme.h"
 
 #include <QPainter>
@@ -112,6 +113,22 @@ void paintCheck(QPainter& painter, const Element& element, State state) {
         painter.drawPolyline(QPolygonF{box.topLeft() + QPointF(4, 8.5),
                                        box.topLeft() + QPointF(7, 11.5),
                                        box.topLeft() + QPointF(12.5, 5)});
+    }
+}
+
+void paintRadio(QPainter& painter, const Element& element, State state) {
+    const Face face = faceFor(state);
+    const qreal side = std::min(element.rect.width(), element.rect.height()) - 2;
+    QRectF ring(0, 0, side, side);
+    ring.moveCenter(QRectF(element.rect).center());
+    const QColor fill = state == State::Disable ? theme::kFaceDisabled : theme::kField;
+    painter.setPen(QPen(face.edge, 1.5));
+    painter.setBrush(fill);
+    painter.drawEllipse(ring.adjusted(0.75, 0.75, -0.75, -0.75));
+    if (state == State::Down) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme::kAccent);
+        painter.drawEllipse(ring.center(), side * 0.26, side * 0.26);
     }
 }
 
@@ -314,6 +331,18 @@ void paintGlyph(QPainter& painter, Glyph glyph, QRectF box, const QColor& colour
             painter.drawPoint(c + QPointF(i * h * 0.35, h * 0.2));
         }
         break;
+    case Glyph::TurnLeft:
+    case Glyph::TurnRight: {
+        // Three quarters of a circle, the head at its open end.
+        const bool clockwise = glyph == Glyph::TurnRight;
+        const QRectF ring(c.x() - h * 0.8, c.y() - h * 0.8, h * 1.6, h * 1.6);
+        painter.drawArc(ring, clockwise ? 180 * 16 : 0, clockwise ? -270 * 16 : 270 * 16);
+        const QPointF end = clockwise ? c + QPointF(0, h * 0.8) : c + QPointF(0, h * 0.8);
+        const qreal back = clockwise ? h * 0.45 : -h * 0.45;
+        painter.drawPolyline(
+            QPolygonF{end + QPointF(back, -h * 0.4), end, end + QPointF(back, h * 0.4)});
+        break;
+    }
     case Glyph::Mouse:
         painter.drawRoundedRect(QRectF(c.x() - h * 0.6, c.y() - h, h * 1.2, s), h * 0.6, h * 0.6);
         painter.drawLine(c + QPointF(0, -h), c + QPointF(0, -h * 0.35));
@@ -364,6 +393,11 @@ void paintGlyph(QPainter& painter, Glyph glyph, QRectF box, const QColor& colour
 }
 
 void paintElement(QPainter& painter, const Element& element, State state) {
+    // A lit key stays on the page where the program hides it: its tint still shows.
+    if (element.look == Look::Key || element.look == Look::LitKey) {
+        paintKeycap(painter, element, state);
+        return;
+    }
     if (state == State::Hide)
         return;
     painter.save();
@@ -380,6 +414,9 @@ void paintElement(QPainter& painter, const Element& element, State state) {
         break;
     case Look::Check:
         paintCheck(painter, element, state);
+        break;
+    case Look::Radio:
+        paintRadio(painter, element, state);
         break;
     case Look::Swatch:
         paintSwatch(painter, element, state);
@@ -398,6 +435,9 @@ void paintElement(QPainter& painter, const Element& element, State state) {
         break;
     case Look::Label:
     case Look::Area:
+    case Look::Absent:
+    case Look::Key:
+    case Look::LitKey:
         break;
     }
     painter.restore();

@@ -9,9 +9,12 @@ namespace kovrant::skins {
 
 namespace {
 
-// Tick boxes and drop-downs keep their captions at the left, beside the box or chevron.
-int alignmentOf(Look look) {
-    return look == Look::Check || look == Look::DropDown ? -1 : 0;
+// Tick boxes and drop-downs keep their captions at the left, beside the box or chevron;
+// so do captions beside an option mark.
+int alignmentOf(const Element& element) {
+    return element.look == Look::Check || element.look == Look::DropDown || element.caption.left
+               ? -1
+               : 0;
 }
 
 TextStyle styleOf(const Caption& caption, const TSkinButton& button) {
@@ -38,7 +41,7 @@ void PageShot::setCaption(const Element& element, const QString& text,
     const TSkinButton* button = skin_ ? skin_->FindButton(element.name) : nullptr;
     if (!button)
         return;
-    skin_->SetCaptionStyle(element.name, text, alignment.value_or(alignmentOf(element.look)),
+    skin_->SetCaptionStyle(element.name, text, alignment.value_or(alignmentOf(element)),
                            styleOf(element.caption, *button), element.caption.wrap);
 }
 

@@ -1,5 +1,7 @@
 #include "PageSpec.h"
 
+#include "Keycap.h"
+
 namespace kovrant::skins {
 
 namespace {
@@ -15,15 +17,20 @@ Element make(const QString& name, Look look, QRect rect, Caption caption = {}) {
 } // namespace
 
 Caption row(int languageRow, int pointSize, bool bold) {
-    return Caption{languageRow, {}, {}, pointSize, bold, false, {}};
+    return Caption{languageRow, {}, {}, pointSize, bold, false, {}, false};
 }
 
 Caption sample(const QString& text, int pointSize, bool bold) {
-    return Caption{-1, {}, text, pointSize, bold, false, {}};
+    return Caption{-1, {}, text, pointSize, bold, false, {}, false};
 }
 
 Caption wrapped(Caption caption) {
     caption.wrap = true;
+    return caption;
+}
+
+Caption leftAligned(Caption caption) {
+    caption.left = true;
     return caption;
 }
 
@@ -88,6 +95,14 @@ Element area(const QString& name, QRect rect) {
     return make(name, Look::Area, rect);
 }
 
+Element radio(const QString& name, QRect rect) {
+    return make(name, Look::Radio, rect);
+}
+
+Element absent(const QString& name, int pageWidth, QSize size) {
+    return make(name, Look::Absent, QRect(QPoint(pageWidth, 0), size));
+}
+
 std::vector<Picture> faceVariants(const QString& base, QSize size,
                                   const std::function<void(QPainter&, QSize, State)>& draw) {
     std::vector<Picture> pictures;
@@ -118,6 +133,8 @@ QRect textRect(const Element& element) {
         return r.adjusted(0, 0, -kChevronWidth, 0);
     case Look::Swatch:
         return r.adjusted(kWellInset, kWellInset, -kWellInset, -kWellInset);
+    case Look::Key:
+        return element.keycap ? element.keycap->captionRect : r;
     default:
         return r;
     }
@@ -127,7 +144,10 @@ bool takesState(Look look, State state) {
     switch (look) {
     case Look::Label:
     case Look::Area:
+    case Look::Absent:
         return false;
+    case Look::LitKey:
+        return state == State::Over || state == State::Down;
     case Look::Field:
         return state == State::Hide;
     case Look::Percent:

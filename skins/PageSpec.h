@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,12 @@ enum class Look {
     Percent,  // progress trough
     Field,    // sunken place where the program lays an edit control
     Area,     // a place the program fills or reads; no art
+    Radio,    // round option mark; its caption is an element of its own
+    Key,      // keycap the program captions with the key's function (lower part)
+    LitKey,   // keycap the program tints with the key's light: only its edge shows
+              // hover and selection, so that every state tints alike
+    Absent,   // a name the program addresses that this picture lacks: it lies past the
+              // picture's right edge, where the engine neither draws nor hits it
 };
 
 enum class Glyph {
@@ -50,6 +57,8 @@ enum class Glyph {
     Sliders,
     Upload,
     Keyboard,
+    TurnLeft,
+    TurnRight,
     Mouse,
     MousePad,
     Headset,
@@ -71,9 +80,12 @@ struct Caption {
     bool bold = false;
     bool wrap = false;
     std::optional<QColor> colour; // set by the page code; otherwise the inverse of the face
+    bool left = false;            // the page code aligns it left rather than centred
 
     bool empty() const { return row < 0 && sample.isEmpty(); }
 };
+
+struct Keycap;
 
 struct Element {
     QString name;
@@ -83,6 +95,9 @@ struct Element {
     Glyph glyph = Glyph::None;
     QString option = {}; // option text of the definition line, e.g. "ONCE,"
     QString mark = {};   // language-neutral text drawn into the face ("125 Hz", "3")
+    // The cap a Key or LitKey draws; none for the second part of a two-part key, whose
+    // first part draws the whole cap.
+    std::shared_ptr<const Keycap> keycap = {};
 };
 
 // A further image of a page: tab-area variants, face files, device pictures.
@@ -99,6 +114,9 @@ struct Page {
     std::vector<QRect> panels = {};
     std::vector<Element> elements = {};
     std::function<void(QPainter&, QSize)> backdrop = {}; // art under the elements
+    // Black where tint buttons recolour, on white; colour wells join it. Pages without
+    // either write no "ColorMask".
+    std::function<void(QPainter&, QSize)> tintMask = {};
     std::vector<Picture> pictures = {};
     // Elements the page code keeps hidden in the page's usual state (alternative layouts,
     // firmware-update fields); screenshots leave them out.
@@ -110,6 +128,8 @@ Caption row(int languageRow, int pointSize = 8, bool bold = false);
 Caption sample(const QString& text, int pointSize = 8, bool bold = false);
 // The caption, wrapped at word boundaries in its text rectangle.
 Caption wrapped(Caption caption);
+// The caption at the left of its text rectangle, as beside an option mark.
+Caption leftAligned(Caption caption);
 // The row's text followed by a space and the number, as numbered items show it.
 Caption numbered(Caption caption, int number);
 Element label(const QString& name, QRect rect, Caption caption = {});
@@ -125,6 +145,9 @@ Element spin(const QString& name, QRect rect, Caption caption = sample("255"));
 Element percent(const QString& name, QRect rect);
 Element field(const QString& name, QRect rect);
 Element area(const QString& name, QRect rect);
+Element radio(const QString& name, QRect rect);
+// An element of that size just past the right edge of a page pageWidth wide.
+Element absent(const QString& name, int pageWidth, QSize size);
 
 // A face file in the three variants the page code applies: base + "_normal.bmp", "_over.bmp"
 // and "_down.bmp", drawn at the size of the element it dresses.

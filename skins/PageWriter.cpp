@@ -26,9 +26,9 @@ constexpr StateFile kStateFiles[] = {
     {State::Hide, "Hide", "_hide"},
 };
 
-bool hasSwatch(const Page& page) {
-    return std::any_of(page.elements.begin(), page.elements.end(),
-                       [](const Element& e) { return e.look == Look::Swatch; });
+bool hasTintMask(const Page& page) {
+    return page.tintMask || std::any_of(page.elements.begin(), page.elements.end(),
+                                        [](const Element& e) { return e.look == Look::Swatch; });
 }
 
 QString baseName(const Page& page) {
@@ -90,6 +90,8 @@ QImage renderColourMask(const Page& page) {
     QImage image(page.size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
+    if (page.tintMask)
+        page.tintMask(painter, page.size);
     for (const Element& element : page.elements) {
         if (element.look == Look::Swatch)
             painter.fillRect(textRect(element), Qt::black);
@@ -116,8 +118,12 @@ QStringList checkPage(const Page& page, const QStringList& rows) {
     for (const Element& element : page.elements) {
         const QString where = page.definition + QStringLiteral(": \"") + element.name + '"';
         // The engine cuts a rectangle that reaches the last column or row.
-        if (element.rect.isEmpty() || !inside.contains(element.rect))
+        if (element.look == Look::Absent) {
+            if (element.rect.isEmpty() || element.rect.left() < page.size.width())
+                problems << where + QStringLiteral(" lies on the page");
+        } else if (element.rect.isEmpty() || !inside.contains(element.rect)) {
             problems << where + QStringLiteral(" lies outside the page");
+        }
         if (names.contains(element.name))
             problems << where + QStringLiteral(" is defined twice");
         names.insert(element.name);
@@ -146,7 +152,7 @@ bool writePage(const Page& page, const QDir& skinsFolder) {
             return false;
         out << file.key << '=' << name << "\r\n";
     }
-    if (hasSwatch(page)) {
+    if (hasTintMask(page)) {
         const QString name = imageName(page, "_colormask");
         if (!saveBitmap(renderColourMask(page), folder.filePath(name)))
             return false;

@@ -6,8 +6,10 @@ std::vector<Page> allPages() {
     std::vector<Page> pages{mainPage(),           emptyStatePage(),     lightSyncPage(),
                             messagePage(),        questionPage(),       colourChoicePage(),
                             colourExChoicePage(), profileManagerPage(), rv62OptionPage()};
-    for (Page& page : rv31Pages())
-        pages.push_back(std::move(page));
+    for (std::vector<Page> (*model)() : {rv31Pages, rv62Pages}) {
+        for (Page& page : model())
+            pages.push_back(std::move(page));
+    }
     return pages;
 }
 

@@ -15,6 +15,8 @@ Page colourExChoicePage();
 Page profileManagerPage();
 Page rv62OptionPage();
 std::vector<Page> rv31Pages();
+// The three pages, then each layout's button and lighting skin.
+std::vector<Page> rv62Pages();
 
 std::vector<Page> allPages();
 

@@ -3,12 +3,61 @@
 // page description that drops or misspells one fails.
 
 #include "SkinFile.h"
+#include "devices/keyboard/rv62/Rv62KeyElements.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+template <size_t N>
+QStringList namesOf(const std::array<std::string_view, N>& list) {
+    QStringList names;
+    for (const std::string_view name : list)
+        names << QString::fromLatin1(name.data(), qsizetype(name.size()));
+    return names;
+}
+
+// The RV62's layouts by the names in their files, with the keys each one's form lacks.
+struct KeyboardLayout {
+    const char* name;
+    QStringList lacks;
+};
+
+const QStringList kAnsiLacks = {"KEY_NONUS_BACK_OBLIQUELINE", "KEY_BACK_OBLIQUELINE1",
+                                "KEY_ENTER_EXT", "KEY_K56", "KEY_K107"};
+const QStringList kIsoLacks = {"KEY_BACK_OBLIQUELINE", "KEY_K56", "KEY_K107"};
+const QStringList kAbnt2Lacks = {"KEY_BACK_OBLIQUELINE"};
+
+const KeyboardLayout kKeyboardLayouts[] = {
+    {"US", kAnsiLacks},  {"UK", kIsoLacks},      {"RUSSIA", kAnsiLacks}, {"KOREAN", kAnsiLacks},
+    {"BR", kAbnt2Lacks}, {"US_INT", kAnsiLacks}, {"TURKEY", kIsoLacks},  {"GERMAN", kIsoLacks},
+};
+
+QString buttonKeys(const KeyboardLayout& layout) {
+    return QStringLiteral("RV62/skin_buttonKey_%1.ini").arg(QLatin1String(layout.name));
+}
+
+QString lightingKeys(const KeyboardLayout& layout) {
+    return QLatin1String(layout.name) == QLatin1String("US")
+               ? QStringLiteral("RV62/skin_keyboard.ini")
+               : QStringLiteral("RV62/skin_keyboard_%1.ini").arg(QLatin1String(layout.name));
+}
+
+QStringList buttonKeyNames() {
+    return namesOf(kovrant::keyboard::Rv62KeyElements) << "KEY_ENTER_EXT";
+}
+
+QStringList lightingKeyNames() {
+    QStringList names = buttonKeyNames() + namesOf(kovrant::keyboard::IndicatorElements);
+    for (const QString& hidden : namesOf(kovrant::keyboard::Rv62HiddenLightingElements)) {
+        if (!names.contains(hidden))
+            names << hidden;
+    }
+    return names;
+}
 
 QStringList numbered(const QString& prefix, int count, const QString& suffix = {}) {
     QStringList names;
@@ -119,6 +168,54 @@ std::vector<ExpectedPage> expectedPages() {
          {"TITLE String", "BUTTON_EXIT", "BUTTON_OK", "BUTTON_CANCEL", "Caption Keyboard Mode",
           "Keyboard Mode Std", "Keyboard Mode Game", "Option Disable Alt + Tab",
           "Option Disable Alt + F4", "Option Disable Win Key", "Option Exchange wasd"}},
+        {"RV62/skin_button.ini",
+         {"Keyboard Posi", "Macro Manager", "RESET DEFAULT", "Game Mode", "Std Keyboard",
+          "Bmp Keyboard", "Keyboard Option Win Lock", "Keyboard Option WASD Change",
+          "RESET DEFAULT String", "Keyboard Mode Caption", "Std Keyboard Caption",
+          "Bmp Keyboard Caption", "Keyboard Option Win Lock Caption",
+          "Keyboard Option WASD Change Caption", "Keyboard Mode State Caption",
+          "GMode Lock State Caption"}},
+        {"RV62/skin_sensitivity.ini",
+         {"Image Area", "POLLING RATE", "REPEAT Delay1", "REPEAT Delay2", "REPEAT Delay4",
+          "REPEAT Delay8", "REPEAT Delay", "REPEAT RATE", "REPEAT TEST", "POLLING RATE str",
+          "REPEAT Delay str", "REPEAT Delay Caption Short", "REPEAT Delay Caption Long",
+          "REPEAT RATE str", "REPEAT RATE Low str", "REPEAT RATE High str", "REPEAT TEST str",
+          "REPEAT TEST script str"}},
+        {"RV62/skin_lighting.ini",
+         QStringList{"Keyboard Posi",
+                     "Light On",
+                     "Mode1 Mode Sel",
+                     "Mode1 Mode Caption",
+                     "Mode1 Color",
+                     "Speed TrackBar",
+                     "Brightness TrackBar",
+                     "Direction Area",
+                     "Direction Up",
+                     "Direction Down",
+                     "Direction Caption",
+                     "Play Time UpDownBox",
+                     "Play Time Edit",
+                     "Play Time Caption",
+                     "Play Time Caption1",
+                     "Track Bar R",
+                     "Track Bar G",
+                     "Track Bar B",
+                     "Edit R",
+                     "Edit G",
+                     "Edit B",
+                     "Color Panel",
+                     "Color Panel TrackBar",
+                     "Color Preview",
+                     "User Define Color Area",
+                     "Mode Caption",
+                     "Speed Caption",
+                     "Speed Low Caption",
+                     "Speed High Caption",
+                     "Brightness Caption",
+                     "Brightness Low Caption",
+                     "Brightness High Caption"} +
+             numbered("Speed", 3) + numbered("Speed", 3, " Caption") + numbered("Brightness", 4) +
+             numbered("Brightness", 4, " Caption") + numbered("Custom Color", 9)},
         {"RV31/skin_button.ini",
          QStringList{"Mouse Image Ext Area", "Smart Key", "Smart Key Caption",
                      "RESET DEFAULT String", "Caption Switch Direction", "Macro Manager",
@@ -169,7 +266,12 @@ std::vector<ExpectedPage> expectedPages() {
 }
 
 TEST(ExpectedElements, EveryAddressedNameIsDefined) {
-    for (const ExpectedPage& page : expectedPages()) {
+    std::vector<ExpectedPage> pages = expectedPages();
+    for (const KeyboardLayout& layout : kKeyboardLayouts) {
+        pages.push_back({buttonKeys(layout), buttonKeyNames()});
+        pages.push_back({lightingKeys(layout), lightingKeyNames()});
+    }
+    for (const ExpectedPage& page : pages) {
         const std::optional<SkinFile> skin =
             SkinFile::load(KOVRANT_GENERATED_SKINS, page.definition);
         ASSERT_TRUE(skin) << page.definition.toStdString();
@@ -178,6 +280,36 @@ TEST(ExpectedElements, EveryAddressedNameIsDefined) {
             const SkinLine* line = skin->find(name);
             EXPECT_TRUE(line && !line->rect.isEmpty())
                 << page.definition.toStdString() << ": " << name.toStdString();
+        }
+    }
+}
+
+// A keyboard skin names each element once, so that every name reaches the one element the
+// program means; a key its layout's form lacks lies past the picture's right edge, where
+// the engine neither draws it nor lets it take a click, and every other key on it.
+TEST(ExpectedElements, KeyboardSkinsNameEachKeyOnceAndPlaceOnlyTheKeysOfTheirForm) {
+    for (const KeyboardLayout& layout : kKeyboardLayouts) {
+        for (const QString& definition : {buttonKeys(layout), lightingKeys(layout)}) {
+            const std::optional<SkinFile> skin =
+                SkinFile::load(KOVRANT_GENERATED_SKINS, definition);
+            ASSERT_TRUE(skin) << definition.toStdString();
+            const int width = skin->image("Normal").width();
+            QSet<QString> seen;
+            for (const SkinLine& line : skin->lines()) {
+                EXPECT_FALSE(seen.contains(line.name))
+                    << definition.toStdString() << ": " << line.name.toStdString();
+                seen.insert(line.name);
+            }
+            for (const QString& key : buttonKeyNames()) {
+                const SkinLine* line = skin->find(key);
+                ASSERT_TRUE(line) << definition.toStdString() << ": " << key.toStdString();
+                if (layout.lacks.contains(key))
+                    EXPECT_GE(line->rect.left(), width)
+                        << definition.toStdString() << ": " << key.toStdString();
+                else
+                    EXPECT_LT(line->rect.right(), width - 1)
+                        << definition.toStdString() << ": " << key.toStdString();
+            }
         }
     }
 }
@@ -191,11 +323,20 @@ TEST(ExpectedElements, PlacedPagesFillTheirPlace) {
         QString host;
         QString place;
     };
+    QStringList buttonSkins;
+    QStringList lightingSkins;
+    for (const KeyboardLayout& layout : kKeyboardLayouts) {
+        buttonSkins << buttonKeys(layout);
+        lightingSkins << lightingKeys(layout);
+    }
     const Placed placed[] = {
         {{"skin_main_synchronize.ini", "RV31/skin_button.ini", "RV31/skin_sensitivity.ini",
-          "RV31/skin_lighting.ini"},
+          "RV31/skin_lighting.ini", "RV62/skin_button.ini", "RV62/skin_sensitivity.ini",
+          "RV62/skin_lighting.ini"},
          "skin_main.ini",
          "Page Pos"},
+        {buttonSkins, "RV62/skin_button.ini", "Keyboard Posi"},
+        {lightingSkins, "RV62/skin_lighting.ini", "Keyboard Posi"},
         {{"RV31/skin_sensitivity_dpi.ini", "RV31/skin_sensitivity_polling_rate.ini",
           "RV31/skin_sensitivity_double_click.ini", "RV31/skin_sensitivity_pointer_speed.ini",
           "RV31/skin_sensitivity_scroll_speed.ini"},
@@ -225,6 +366,13 @@ TEST(ExpectedElements, FaceFilesMatchTheElementsTheyDress) {
     const auto variants = [](const QString& base) {
         return QStringList{base + "_normal.bmp", base + "_over.bmp", base + "_down.bmp"};
     };
+    QStringList sensitivityPictures;
+    QStringList devicePictures = {"RV62/Device_Image.bmp"};
+    for (const KeyboardLayout& layout : kKeyboardLayouts) {
+        sensitivityPictures << variants(QStringLiteral("RV62/sens_img_%1").arg(layout.name));
+        if (QLatin1String(layout.name) != QLatin1String("US"))
+            devicePictures << QStringLiteral("RV62/Device_image_%1.bmp").arg(layout.name);
+    }
     const Face faces[] = {
         {variants("Main_FuncPage_No_Group") + variants("Main_FuncPage_6") +
              variants("Main_FuncPage_With_Group"),
@@ -235,6 +383,11 @@ TEST(ExpectedElements, FaceFilesMatchTheElementsTheyDress) {
         {numbered("RV31/MouseImage", 8, ".bmp") << "RV31/MouseImage0.bmp", "RV31/skin_button.ini",
          "Mouse Image Ext Area"},
         {{"RV31/Device_Image.bmp"}, "skin_main.ini", "Device Image"},
+        {devicePictures, "skin_main.ini", "Device Image"},
+        {sensitivityPictures, "RV62/skin_sensitivity.ini", "Image Area"},
+        {variants("RV62/lightingDirUD") + variants("RV62/lightingDirLR1") +
+             variants("RV62/lightingDirLR"),
+         "RV62/skin_lighting.ini", "Direction Area"},
     };
     for (const Face& face : faces) {
         const std::optional<SkinFile> skin =

@@ -3,11 +3,13 @@
 // outlines land where they belong.
 
 #include "SkinFile.h"
+#include "skin/theme/Theme.h"
 #include "skins/CaptionText.h"
 #include "skins/Pages.h"
 
 #include <QHash>
 #include <QImageReader>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -114,13 +116,20 @@ protected:
 
 // The engine cuts a rectangle that reaches the page's last column or row and ignores a
 // text rectangle that leaves its button; either would move a caption off the place it
-// was measured for.
+// was measured for. An element the picture lacks starts past its right edge: the engine
+// makes it, but with nothing to draw and nowhere to be hit.
 TEST_F(GeneratedPages, RectanglesReachTheEngineAsWritten) {
     for (const Loaded& page : loaded()) {
         const QSize size = page.skin.image("Normal").size();
         ASSERT_EQ(size, page.page.size) << page.page.definition.toStdString();
-        for (const SkinLine& line : page.skin.lines()) {
-            const std::string name = (page.page.definition + ": " + line.name).toStdString();
+        for (const Element& element : page.page.elements) {
+            const SkinLine& line = lineOf(page, element);
+            const std::string name = where(page.page, element);
+            EXPECT_FALSE(line.rect.isEmpty()) << name;
+            if (element.look == Look::Absent) {
+                EXPECT_GE(line.rect.x(), size.width()) << name;
+                continue;
+            }
             EXPECT_LT(line.rect.x() + line.rect.width(), size.width()) << name;
             EXPECT_LT(line.rect.y() + line.rect.height(), size.height()) << name;
             EXPECT_TRUE(line.rect.contains(line.textRect)) << name;
@@ -208,6 +217,55 @@ TEST_F(GeneratedPages, TintsReachExactlyTheColourWells) {
         }
         EXPECT_EQ(darkPixels, wellPixels) << page.page.definition.toStdString();
     }
+}
+
+// Tints land on the tops of the keys and lamps of a lighting skin and nowhere else: every
+// pixel the mask darkens shows a key top or a lamp in the picture and lies in an element
+// the program tints, and every key and lamp on the picture has such pixels, a fifth of
+// its place at least.
+TEST_F(GeneratedPages, LightingSkinsTintExactlyTheirKeysAndLamps) {
+    int skins = 0;
+    for (const Loaded& page : loaded()) {
+        if (!page.page.tintMask)
+            continue;
+        ++skins;
+        const std::string definition = page.page.definition.toStdString();
+        const QImage mask = page.skin.image("ColorMask").convertToFormat(QImage::Format_RGB32);
+        const QImage normal = page.skin.image("Normal").convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(mask.size(), normal.size()) << definition;
+        std::vector<QRect> tinted;
+        for (const Element& element : page.page.elements) {
+            if (element.look == Look::LitKey || element.name.startsWith("STATE_LED_"))
+                tinted.push_back(lineOf(page, element).rect);
+        }
+        ASSERT_GE(tinted.size(), 100u) << definition;
+        const QSet<QRgb> tops = {kovrant::theme::kFace.rgb() & 0xFFFFFF,
+                                 kovrant::theme::kField.rgb() & 0xFFFFFF};
+        for (int y = 0; y < mask.height(); ++y) {
+            for (int x = 0; x < mask.width(); ++x) {
+                if (!isDark(mask.pixel(x, y)))
+                    continue;
+                ASSERT_TRUE(tops.contains(normal.pixel(x, y) & 0xFFFFFF))
+                    << definition << " at " << x << "," << y;
+                ASSERT_TRUE(
+                    std::ranges::any_of(tinted, [x, y](QRect r) { return r.contains(x, y); }))
+                    << definition << " at " << x << "," << y;
+            }
+        }
+        for (const Element& element : page.page.elements) {
+            const bool lamp = element.name.startsWith("STATE_LED_");
+            if (!(element.look == Look::LitKey && element.keycap) && !lamp)
+                continue;
+            const QRect rect = lineOf(page, element).rect;
+            int dark = 0;
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                for (int x = rect.left(); x <= rect.right(); ++x)
+                    dark += isDark(mask.pixel(x, y)) ? 1 : 0;
+            }
+            EXPECT_GT(dark, rect.width() * rect.height() / 5) << where(page.page, element);
+        }
+    }
+    EXPECT_EQ(skins, 8);
 }
 
 TEST_F(GeneratedPages, WindowsAreShapedWithRoundedCorners) {

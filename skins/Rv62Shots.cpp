@@ -1,0 +1,142 @@
+#include "Rv62Shots.h"
+
+#include "PageShot.h"
+#include "Pages.h"
+#include "devices/keyboard/rv62/Rv62KeyElements.h"
+#include "keyboard/Rv62Layouts.h"
+#include "skin/ColorRef.h"
+
+#include <QPainter>
+
+namespace kovrant::skins {
+
+namespace {
+
+using keyboard::IndicatorElements;
+using keyboard::Rv62HiddenLightingElements;
+using keyboard::Rv62KeyElements;
+
+QString nameOf(std::string_view element) {
+    return QString::fromLatin1(element.data(), qsizetype(element.size()));
+}
+
+const Page* pageNamed(const std::vector<Page>& pages, const QString& definition) {
+    for (const Page& page : pages) {
+        if (page.definition == definition)
+            return &page;
+    }
+    return nullptr;
+}
+
+const Element* elementNamed(const Page& page, const QString& name) {
+    for (const Element& element : page.elements) {
+        if (element.name == name)
+            return &element;
+    }
+    return nullptr;
+}
+
+// The page with the layout's keyboard skin laid into its "Keyboard Posi".
+QImage withKeyboard(PageShot& page, const Page& spec, PageShot& keyboard) {
+    QImage image = page.image();
+    const Element* place = elementNamed(spec, QStringLiteral("Keyboard Posi"));
+    if (place) {
+        QPainter painter(&image);
+        painter.drawImage(place->rect.topLeft(), keyboard.image());
+    }
+    return image;
+}
+
+// Function names of the catalogue on a few keys: short, long (elided) and one marked.
+void captionKeys(PageShot& keys, const Page& spec, const QStringList& rows) {
+    const std::pair<const char*, int> captions[] = {
+        {"KEY_F1", 36}, {"KEY_F2", 40}, {"KEY_M1", 27}, {"KEY_W", 36}, {"KEY_SPACE", 173}};
+    for (const auto& [name, row] : captions) {
+        if (const Element* element = elementNamed(spec, QLatin1String(name)))
+            keys.setCaption(*element, rows.value(row));
+    }
+    keys.skin()->MakeToggle(QStringLiteral("KEY_W"));
+    keys.skin()->SetChecked(QStringLiteral("KEY_W"), true);
+    keys.skin()->SetEnabled(QStringLiteral("KEY_FN"), false);
+}
+
+// The lighting skin set up as the program sets it up, then every key tinted along a
+// spectrum from left to right, as a wave effect shows, and the Caps Lock lamp on.
+void lightKeys(PageShot& keys, const Page& spec) {
+    TSkin& skin = *keys.skin();
+    for (const std::string_view key : Rv62KeyElements)
+        skin.MakeTint(nameOf(key), 100);
+    skin.LinkButtons(QStringLiteral("KEY_ENTER"), QStringLiteral("KEY_ENTER_EXT"), false, true,
+                     false);
+    for (const std::string_view hidden : Rv62HiddenLightingElements)
+        skin.SetVisible(nameOf(hidden), false);
+    for (const std::string_view lamp : IndicatorElements) {
+        skin.MakeTint(nameOf(lamp), 100);
+        skin.SetVisible(nameOf(lamp), false);
+    }
+    const int width = spec.size.width();
+    for (const std::string_view key : Rv62KeyElements) {
+        if (const Element* element = elementNamed(spec, nameOf(key))) {
+            const QColor colour =
+                QColor::fromHsv(int(300.0 * element->rect.center().x() / width), 255, 255);
+            skin.SetColour(element->name, colorRef(colour.red(), colour.green(), colour.blue()),
+                           100, false);
+        }
+    }
+    skin.SetColour(QStringLiteral("STATE_LED_CAPS_LOCK"), colorRef(255, 0, 0), 220, false);
+}
+
+} // namespace
+
+std::vector<NamedShot> rv62LayoutShots(const QString& skinsFolder, const QStringList& rows,
+                                       const QString& fontFamily) {
+    const std::vector<Page> pages = allPages();
+    const Page* button = pageNamed(pages, QStringLiteral("RV62/skin_button.ini"));
+    const Page* sensitivity = pageNamed(pages, QStringLiteral("RV62/skin_sensitivity.ini"));
+    const Page* lighting = pageNamed(pages, QStringLiteral("RV62/skin_lighting.ini"));
+    std::vector<NamedShot> shots;
+    if (!button || !sensitivity || !lighting)
+        return shots;
+    for (const Rv62Layout& layout : rv62Layouts()) {
+        const QString suffix = QStringLiteral("_%1.png").arg(QLatin1String(layout.name));
+        const Page* buttonKeys = pageNamed(pages, layout.buttonSkin());
+        const Page* lightingKeys = pageNamed(pages, layout.lightingSkin());
+        if (!buttonKeys || !lightingKeys)
+            continue;
+
+        PageShot buttonShot(skinsFolder, *button, fontFamily);
+        PageShot keys(skinsFolder, *buttonKeys, fontFamily);
+        if (buttonShot.skin() && keys.skin()) {
+            buttonShot.setCaptions(rows);
+            captionKeys(keys, *buttonKeys, rows);
+            shots.push_back({QStringLiteral("RV62_skin_button") + suffix,
+                             withKeyboard(buttonShot, *button, keys)});
+        }
+
+        PageShot sensitivityShot(skinsFolder, *sensitivity, fontFamily);
+        if (TSkin* skin = sensitivityShot.skin()) {
+            sensitivityShot.setCaptions(rows);
+            skin->SetFaces(QStringLiteral("Image Area"), skinsFolder,
+                           layout.sensitivityPicture("normal"), layout.sensitivityPicture("over"),
+                           layout.sensitivityPicture("down"));
+            shots.push_back(
+                {QStringLiteral("RV62_skin_sensitivity") + suffix, sensitivityShot.image()});
+        }
+
+        PageShot lightingShot(skinsFolder, *lighting, fontFamily);
+        PageShot lit(skinsFolder, *lightingKeys, fontFamily);
+        if (TSkin* skin = lightingShot.skin(); skin && lit.skin()) {
+            lightingShot.setCaptions(rows);
+            skin->SetFaces(QStringLiteral("Direction Area"), skinsFolder,
+                           QStringLiteral("RV62/lightingDirLR_normal.bmp"),
+                           QStringLiteral("RV62/lightingDirLR_over.bmp"),
+                           QStringLiteral("RV62/lightingDirLR_down.bmp"));
+            lightKeys(lit, *lightingKeys);
+            shots.push_back({QStringLiteral("RV62_skin_lighting") + suffix,
+                             withKeyboard(lightingShot, *lighting, lit)});
+        }
+    }
+    return shots;
+}
+
+} // namespace kovrant::skins

@@ -1,0 +1,323 @@
+// The RV62 keyboard in the "RV62" folder: button, sensitivity and lighting pages, per
+// layout a button skin and a lighting skin for the pages' "Keyboard Posi", a device
+// picture and three sensitivity pictures, and the direction pictures of the lighting page.
+
+#include "devices/keyboard/rv62/Rv62KeyElements.h"
+#include "skin/theme/Theme.h"
+#include "skins/ElementPainter.h"
+#include "skins/Pages.h"
+#include "skins/SharedArt.h"
+#include "skins/keyboard/KeyboardDrawing.h"
+
+#include <QPainter>
+
+namespace kovrant::skins {
+
+namespace {
+
+constexpr QSize kPageSize{928, 392};
+constexpr QSize kDeviceImage{96, 72};
+
+// Key pitches: the button page's keys take a caption under their legends, the lighting
+// page's only a tint, the sensitivity page shows a picture.
+constexpr int kButtonPitch = 34;
+constexpr int kLightingPitch = 28;
+constexpr int kPicturePitch = 18;
+constexpr int kPlateMargin = 6;
+
+KeyboardDrawing buttonKeys(const Rv62Layout& layout) {
+    return KeyboardDrawing(layout, kButtonPitch, kPlateMargin, Look::Key);
+}
+
+KeyboardDrawing lightingKeys(const Rv62Layout& layout) {
+    return KeyboardDrawing(layout, kLightingPitch, kPlateMargin, Look::LitKey);
+}
+
+KeyboardDrawing pictureKeys(const Rv62Layout& layout) {
+    return KeyboardDrawing(layout, kPicturePitch, kPlateMargin, Look::LitKey);
+}
+
+QRect placeOf(QPoint topLeft, QSize size) {
+    return {topLeft, size};
+}
+
+QString nameOf(std::string_view element) {
+    return QString::fromLatin1(element.data(), qsizetype(element.size()));
+}
+
+// The layouts' pictures share one size per use, so any layout gives the place.
+const Rv62Layout& firstLayout() {
+    return rv62Layouts().front();
+}
+
+Page buttonPage() {
+    Page page{"RV62/skin_button.ini", kPageSize};
+    const QSize keyboard = buttonKeys(firstLayout()).size();
+    const int bandTop = keyboard.height() + 14;
+    page.panels = {{0, 0, kPageSize.width(), bandTop - 6},
+                   {0, bandTop, kPageSize.width(), kPageSize.height() - bandTop}};
+    const int y = bandTop + 6;
+    page.elements = {
+        area("Keyboard Posi", placeOf({(kPageSize.width() - keyboard.width()) / 2, 4}, keyboard)),
+
+        label("Keyboard Mode Caption", {16, y, 210, 22}, leftAligned(row(146, 9, true))),
+        radio("Std Keyboard", {18, y + 32, 18, 18}),
+        label("Std Keyboard Caption", {40, y + 29, 186, 24}, leftAligned(row(147))),
+        radio("Bmp Keyboard", {18, y + 62, 18, 18}),
+        label("Bmp Keyboard Caption", {40, y + 59, 186, 24}, leftAligned(row(148))),
+
+        check("Keyboard Option Win Lock", {236, y + 1, 20, 24}),
+        label("Keyboard Option Win Lock Caption", {258, y + 1, 290, 24}, leftAligned(row(149))),
+        check("Keyboard Option WASD Change", {236, y + 29, 20, 24}),
+        label("Keyboard Option WASD Change Caption", {258, y + 29, 290, 24}, leftAligned(row(150))),
+        button("Game Mode", {236, y + 60, 150, 30}, row(300, 10, true)),
+        button("Macro Manager", {394, y + 60, 154, 30}, row(92, 10, true)),
+
+        // What the game-mode dialog set: the key mode, then one line per option.
+        label("Keyboard Mode State Caption", {560, y, 200, 20},
+              leftAligned(sample("Key Mode : All Keys"))),
+        label("GMode Lock State Caption", {560, y + 20, 200, 72},
+              leftAligned(wrapped(sample("Disable Super Key\nSwitch WASD and arrow keys")))),
+
+        label("RESET DEFAULT String", {772, y, 144, 48}, wrapped(row(129))),
+        button("RESET DEFAULT", {794, y + 58, 100, 30}, row(128, 10, true)),
+    };
+    for (const Rv62Layout& layout : rv62Layouts()) {
+        page.pictures.push_back(
+            {layout.devicePicture(), kDeviceImage, [&layout](QPainter& painter, QSize size) {
+                 painter.fillRect(QRect(QPoint(0, 0), size), theme::kPanel);
+                 // Drawn large and scaled down: too small for legends.
+                 const KeyboardDrawing drawing(layout, 16, 4, Look::LitKey, false);
+                 QImage whole(drawing.size(), QImage::Format_RGB32);
+                 whole.fill(theme::kPanel);
+                 QPainter art(&whole);
+                 drawing.paint(art, State::Normal);
+                 art.end();
+                 const QImage scaled = whole.scaled(size - QSize(6, 6), Qt::KeepAspectRatio,
+                                                    Qt::SmoothTransformation);
+                 painter.drawImage((size.width() - scaled.width()) / 2,
+                                   (size.height() - scaled.height()) / 2, scaled);
+             }});
+    }
+    return page;
+}
+
+// The report rates the polling slider stops at, as slider positions out of 200.
+struct RateStop {
+    int position;
+    const char* label;
+};
+constexpr RateStop kRateStops[] = {
+    {26, "125 Hz"}, {52, "250 Hz"}, {101, "500 Hz"}, {200, "1000 Hz"}};
+constexpr QRect kPollingSlider{24, 48, 404, 20};
+
+// The rates under the places the slider's thumb stops at.
+void paintRateStops(QPainter& painter, QSize) {
+    const int thumb = scrollArrow(Arrow::Up, true).width();
+    QFont font(QStringLiteral("Noto Sans"));
+    font.setPixelSize(11);
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(theme::kGlyph);
+    for (const RateStop& stop : kRateStops) {
+        const int centre = kPollingSlider.left() + thumb / 2 +
+                           stop.position * (kPollingSlider.width() - thumb) / 200;
+        const QRect label(centre - 30, kPollingSlider.bottom() + 4, 60, 16);
+        const QRect inside =
+            label.translated(std::max(0, kPollingSlider.left() - label.left()) -
+                                 std::max(0, label.right() - kPollingSlider.right()),
+                             0);
+        painter.drawText(inside, Qt::AlignCenter, QLatin1String(stop.label));
+    }
+    painter.restore();
+}
+
+Page sensitivityPage() {
+    Page page{"RV62/skin_sensitivity.ini", kPageSize};
+    page.panels = {{0, 0, 452, kPageSize.height()}, {464, 0, 464, kPageSize.height()}};
+    page.backdrop = paintRateStops;
+    const QSize picture = pictureKeys(firstLayout()).size();
+    page.elements = {
+        label("POLLING RATE str", {24, 14, 404, 24}, row(93, 10, true)),
+        slider("POLLING RATE", kPollingSlider),
+        // The keyboard in the room under the polling rate.
+        area("Image Area", placeOf({(452 - picture.width()) / 2,
+                                    96 + (kPageSize.height() - 96 - picture.height()) / 2},
+                                   picture)),
+
+        label("REPEAT Delay str", {480, 14, 432, 24}, row(132, 10, true)),
+        markButton("REPEAT Delay1", {480, 44, 102, 32}, QStringLiteral("250 ms")),
+        markButton("REPEAT Delay2", {590, 44, 102, 32}, QStringLiteral("500 ms")),
+        markButton("REPEAT Delay4", {700, 44, 102, 32}, QStringLiteral("750 ms")),
+        markButton("REPEAT Delay8", {810, 44, 102, 32}, QStringLiteral("1000 ms")),
+        label("REPEAT Delay Caption Short", {480, 86, 90, 20}, row(353)),
+        slider("REPEAT Delay", {574, 86, 244, 20}),
+        label("REPEAT Delay Caption Long", {822, 86, 90, 20}, row(354)),
+
+        label("REPEAT RATE str", {480, 126, 432, 24}, row(133, 10, true)),
+        label("REPEAT RATE Low str", {480, 158, 90, 20}, row(136)),
+        slider("REPEAT RATE", {574, 158, 244, 20}),
+        label("REPEAT RATE High str", {822, 158, 90, 20}, row(137)),
+
+        label("REPEAT TEST str", {480, 200, 432, 24}, row(134, 10, true)),
+        field("REPEAT TEST", {480, 232, 432, 30}),
+        label("REPEAT TEST script str", {480, 268, 432, 44}, wrapped(row(135))),
+    };
+    for (const Rv62Layout& layout : rv62Layouts()) {
+        for (const auto& [state, suffix] :
+             {std::pair{State::Normal, "normal"}, std::pair{State::Over, "over"},
+              std::pair{State::Down, "down"}}) {
+            page.pictures.push_back({layout.sensitivityPicture(suffix), picture,
+                                     [&layout, state](QPainter& painter, QSize) {
+                                         pictureKeys(layout).paint(painter, state);
+                                     }});
+        }
+    }
+    return page;
+}
+
+// The three sets of direction art: the same two buttons of the place, each set with its
+// own pair of signs.
+struct DirectionArt {
+    const char* base;
+    Glyph first;  // on "Direction Up"
+    Glyph second; // on "Direction Down"
+};
+constexpr DirectionArt kDirectionArt[] = {
+    {"RV62/lightingDirUD", Glyph::ChevronUp, Glyph::ChevronDown},
+    {"RV62/lightingDirLR1", Glyph::TurnLeft, Glyph::TurnRight},
+    {"RV62/lightingDirLR", Glyph::ChevronLeft, Glyph::ChevronRight},
+};
+constexpr QRect kDirectionArea{130, 304, 168, 32};
+
+std::vector<Element> directionButtons(QPoint at, Glyph first, Glyph second) {
+    const int half = (kDirectionArea.width() - 4) / 2;
+    return {glyphButton("Direction Up", {at, QSize(half, kDirectionArea.height())}, first),
+            glyphButton("Direction Down",
+                        {at + QPoint(half + 4, 0), QSize(half, kDirectionArea.height())}, second)};
+}
+
+// Option marks with their captions, spread under a track bar.
+std::vector<Element> markedOptions(const QString& prefix, const std::vector<int>& rows,
+                                   QRect span) {
+    std::vector<Element> elements;
+    const int step = span.width() / int(rows.size());
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const QString name = prefix + QString::number(i + 1);
+        const int x = span.left() + i * step;
+        elements.push_back(radio(name, {x, span.top() + 3, 18, 18}));
+        elements.push_back(label(name + QStringLiteral(" Caption"),
+                                 {x + 20, span.top(), step - 22, 24}, leftAligned(row(rows[i]))));
+    }
+    return elements;
+}
+
+Page lightingPage() {
+    Page page{"RV62/skin_lighting.ini", kPageSize};
+    const QSize keyboard = lightingKeys(firstLayout()).size();
+    page.panels = {{0, 0, 658, kPageSize.height()}, {666, 0, 262, kPageSize.height()}};
+    // The mode's name in a box, its menu opened by the chevron beside it.
+    Element modeName = field("Mode1 Mode Caption", {16, 264, 200, 30});
+    modeName.caption = row(333, 10, true);
+    page.elements = {
+        area("Keyboard Posi", placeOf({8, 8}, keyboard)),
+
+        label("Mode Caption", {16, 238, 200, 22}, leftAligned(row(117, 10, true))),
+        modeName,
+        glyphButton("Mode1 Mode Sel", {220, 264, 32, 30}, Glyph::ChevronDown),
+        glyphButton("Mode1 Color", {258, 264, 44, 30}, Glyph::Sliders),
+        label("Direction Caption", {16, 306, 110, 28}, leftAligned(row(123))),
+        area("Direction Area", kDirectionArea),
+    };
+    append(page.elements,
+           directionButtons(kDirectionArea.topLeft(), Glyph::ChevronUp, Glyph::ChevronDown));
+    append(page.elements,
+           {
+               label("Play Time Caption", {16, 348, 110, 28}, leftAligned(row(296))),
+               spin("Play Time UpDownBox", {130, 349, 96, 26}, sample("9999")),
+               field("Play Time Edit", {132, 351, 76, 22}),
+               label("Play Time Caption1", {232, 348, 70, 28}, leftAligned(row(298))),
+
+               label("Speed Caption", {318, 238, 200, 22}, leftAligned(row(118, 10, true))),
+               label("Speed Low Caption", {318, 264, 70, 20}, row(109)),
+               slider("Speed TrackBar", {392, 264, 180, 20}),
+               label("Speed High Caption", {576, 264, 70, 20}, row(111)),
+           });
+    append(page.elements,
+           markedOptions(QStringLiteral("Speed"), {109, 110, 111}, {318, 286, 330, 24}));
+    append(page.elements,
+           {
+               label("Brightness Caption", {318, 314, 200, 22}, leftAligned(row(145, 10, true))),
+               label("Brightness Low Caption", {318, 340, 70, 20}, row(116)),
+               slider("Brightness TrackBar", {392, 340, 180, 20}),
+               label("Brightness High Caption", {576, 340, 70, 20}, row(115)),
+           });
+    append(page.elements,
+           markedOptions(QStringLiteral("Brightness"), {116, 113, 114, 115}, {318, 362, 330, 24}));
+
+    // The colour of the mode: nine slots, the slot's colour and, unless colours are
+    // random, its editors in one area the page hides as a whole.
+    const QRect userArea{678, 118, 238, 260};
+    append(page.elements, {check("Light On", {678, 10, 238, 28}, row(117, 10, true))});
+    append(page.elements, series("Custom Color", 9, {678, 46, 24, 24}, {27, 0}, swatch));
+    append(page.elements, {
+                              swatch("Color Preview", {678, 78, 238, 32}),
+                              area("User Define Color Area", userArea),
+                              field("Color Panel", {678, 118, 206, 124}),
+                              field("Color Panel TrackBar", {890, 118, 26, 124}),
+                              slider("Track Bar R", {678, 255, 166, 20}),
+                              field("Edit R", {852, 252, 64, 26}),
+                              slider("Track Bar G", {678, 289, 166, 20}),
+                              field("Edit G", {852, 286, 64, 26}),
+                              slider("Track Bar B", {678, 323, 166, 20}),
+                              field("Edit B", {852, 320, 64, 26}),
+                          });
+    for (const DirectionArt& art : kDirectionArt) {
+        append(
+            page.pictures,
+            faceVariants(
+                QLatin1String(art.base), kDirectionArea.size(),
+                [art](QPainter& painter, QSize, State state) {
+                    for (const Element& element : directionButtons({0, 0}, art.first, art.second))
+                        paintElement(painter, element, state);
+                }));
+    }
+    return page;
+}
+
+Page buttonSkin(const Rv62Layout& layout) {
+    const KeyboardDrawing drawing = buttonKeys(layout);
+    Page page{layout.buttonSkin(), drawing.size()};
+    page.backdrop = [drawing](QPainter& painter, QSize) { drawing.paintBody(painter); };
+    page.elements = drawing.keys();
+    return page;
+}
+
+Page lightingSkin(const Rv62Layout& layout) {
+    const KeyboardDrawing drawing = lightingKeys(layout);
+    Page page{layout.lightingSkin(), drawing.size()};
+    page.backdrop = [drawing](QPainter& painter, QSize) { drawing.paintBody(painter); };
+    page.tintMask = [drawing](QPainter& painter, QSize) { drawing.paintTintMask(painter); };
+    page.elements = drawing.keys();
+    // The hidden elements that are not keys of the body: named, never shown.
+    for (const std::string_view hidden : keyboard::Rv62HiddenLightingElements) {
+        if (std::ranges::find(keyboard::Rv62KeyElements, hidden) == keyboard::Rv62KeyElements.end())
+            page.elements.push_back(absent(nameOf(hidden), drawing.size().width(),
+                                           QSize(kLightingPitch, kLightingPitch)));
+    }
+    append(page.elements, drawing.lamps());
+    return page;
+}
+
+} // namespace
+
+std::vector<Page> rv62Pages() {
+    std::vector<Page> pages{buttonPage(), sensitivityPage(), lightingPage()};
+    for (const Rv62Layout& layout : rv62Layouts()) {
+        pages.push_back(buttonSkin(layout));
+        pages.push_back(lightingSkin(layout));
+    }
+    return pages;
+}
+
+} // namespace kovrant::skins
