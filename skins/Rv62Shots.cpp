@@ -3,8 +3,8 @@
 #include "PageShot.h"
 #include "Pages.h"
 #include "devices/keyboard/rv62/Rv62KeyElements.h"
-#include "keyboard/Rv62Layouts.h"
 #include "skin/ColorRef.h"
+#include "skins/keyboard/Rv62Layouts.h"
 
 #include <QPainter>
 
