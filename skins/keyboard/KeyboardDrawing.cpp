@@ -1,6 +1,7 @@
 #include "KeyboardDrawing.h"
 
 #include "KeyLegends.h"
+#include "devices/keyboard/KeyboardElements.h"
 #include "devices/keyboard/rv62/Rv62KeyElements.h"
 #include "skin/theme/Theme.h"
 #include "skins/ElementPainter.h"
