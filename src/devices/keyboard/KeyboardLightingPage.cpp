@@ -278,7 +278,7 @@ void KeyboardPages::onLightingPage(TSkin& lighting, TSkinButton& button) {
     } else if (name == ModeSelect) {
         if (modeMenu_) {
             const QRect r = button.imageRect().toQRect();
-            modeMenu_->exec(lighting.mapToGlobal(r.bottomLeft()));
+            modeMenu_->popup(lighting.mapToGlobal(r.bottomLeft() + QPoint(0, 1)));
         }
         return;
     } else if (name == ModeColour) {

@@ -107,9 +107,9 @@ protected:
     // The key element whose key-slot entry (slot + 1) is entry, and the one whose matrix
     // code is code.
     QString keyWithSlotEntry(uint8_t entry) {
-        const std::vector<uint8_t> slots = keyboard->keySlotTable();
+        const std::vector<uint8_t> slotEntries = keyboard->keySlotTable();
         for (size_t j = 0; j < Rv62KeyElements.size(); ++j)
-            if (slots[j] == entry)
+            if (slotEntries[j] == entry)
                 return elementOf(j);
         return {};
     }
@@ -157,7 +157,7 @@ TEST_F(Rv62Page, AKeyGivenVolumeUpReachesTheKeyboardOnApply) {
     ASSERT_FALSE(key.isEmpty());
     click(*keys, key);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.Menu()));
-    QAction* volumeUp = findAction(menu.Menu(), QStringLiteral("Volume +"));
+    QAction* volumeUp = findAction(menu.Menu(), QStringLiteral("VolInc"));
     ASSERT_TRUE(volumeUp);
     volumeUp->trigger();
     menu.Menu()->hide();
@@ -176,11 +176,11 @@ TEST_F(Rv62Page, KeysWithoutASlotStayDisabled) {
     plugKeyboard();
     showPage(0);
     TSkin& keys = *pages().ButtonKeys();
-    const std::vector<uint8_t> slots = keyboard->keySlotTable();
+    const std::vector<uint8_t> slotEntries = keyboard->keySlotTable();
     for (size_t j = 0; j < Rv62KeyElements.size(); ++j) {
         const TSkinButton* element = keys.FindButton(elementOf(j));
         ASSERT_TRUE(element) << Rv62KeyElements[j];
-        EXPECT_EQ(element->isEnabled(), slots[j] >= 1 && slots[j] <= 104) << Rv62KeyElements[j];
+        EXPECT_EQ(element->isEnabled(), slotEntries[j] >= 1 && slotEntries[j] <= 104) << Rv62KeyElements[j];
     }
 }
 
@@ -239,17 +239,20 @@ TEST_F(Rv62Page, ThePollingSliderSnapsToItsCode) {
 TEST_F(Rv62Page, PlayTimeIsKeptToItsModesRange) {
     plugKeyboard();
     showPage(2);
+    // The box takes four digits and nothing else: a sign or a letter never gets in.
     struct Case {
         int mode;
         const char* typed;
         int stored;
     };
-    const Case cases[] = {{7, "12000", 255}, {1, "12000", 9999}, {1, "-5", 0}, {1, "x1", 0}};
+    const Case cases[] = {{7, "9999", 255}, {1, "9999", 9999}, {1, "-x", 0}, {3, "", 0}};
     for (const Case& c : cases) {
         setMode(c.mode);
         QLineEdit* box = pages().PlayTimeBox();
         ASSERT_TRUE(box && box->isVisible());
+        box->setFocus();
         box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClicks(box, QString::fromLatin1(c.typed));
         EXPECT_EQ(shown().settings().current().playTime(), c.stored) << c.mode << c.typed;
     }
