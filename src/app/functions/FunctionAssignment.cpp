@@ -178,6 +178,9 @@ QString AssignmentCaption(TClassDevice& device, int button, int* outNameRow,
             text = QString::fromStdU16String(record.name());
         return text.isEmpty() ? language.Text(nameRow) : text;
     }
+    // On a keyboard "Button Off" means the key keeps its own function.
+    if (nameRow == ButtonOffNameRow && device.HasPresetButton())
+        return language.Text(PresetButtonNameRow);
     if (nameRow == LaunchNameRow) {
         uint8_t reportedButton = 0;
         const QString file = LaunchFileName(device.GetLaunchPath(button, &reportedButton));

@@ -475,12 +475,14 @@ void KeyboardPages::ShowLedColours(const keyboard::LedColours& colours) {
         return;
     const auto& layout = device_.Layout();
     const keyboard::KeyboardModel& model = device_.Model();
+    // In the custom mode a lock key shows its colour only while painted or locked.
+    const bool custom = settings().shownMode() == keyboard::CustomMode;
     for (size_t j = 0; j < colours.keys.size() && j < model.keyElements.size(); ++j) {
         if (!colours.keys[j])
             continue;
         uint32_t colour = *colours.keys[j];
         if (const auto code = layout ? layout->usableCode(int(j)) : std::nullopt;
-            code && !device_.LockKeyShown(*code))
+            custom && code && !device_.LockKeyShown(*code))
             colour = 0;
         keys->SetColour(elementName(model.keyElements[j]), colour, colours.keyOpacity, false);
     }
