@@ -31,6 +31,12 @@ MainWindowFixture::MainWindowFixture(std::vector<DeviceConstructor> models, Opti
     auto backend = std::make_unique<platform::SimulatedHidBackend>();
     for (const char* model : options.plugged)
         backend->addDevice(sim::createSimDevice(model));
+    std::string error;
+    const auto plugs = options.simulate.empty()
+                           ? std::optional<std::vector<sim::SimPlug>>()
+                           : sim::parseSimList(options.simulate, error);
+    for (const sim::SimPlug& plug : plugs.value_or(std::vector<sim::SimPlug>{}))
+        backend->addDevice(sim::createSimDevice(plug.model, plug.settings));
     auto controller = std::make_unique<platform::HidController>(std::move(backend));
     window_ = std::make_unique<TForm1>(words, std::move(controller), std::move(models),
                                        [tray = options.tray] { return tray; });

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kovrant::test {
@@ -23,6 +24,8 @@ public:
         bool show = true; // as a test wants it, whatever start-up chose
         // Emulators plugged in on the simulated bus before start ("RV31").
         std::vector<const char*> plugged = {};
+        // Emulators as a --simulate list names them, settings included ("RV62:layout=3").
+        std::string simulate = {};
         // Fills the configuration folder before start.
         std::function<void(const QString& configFolder)> prepare = {};
     };
