@@ -320,4 +320,27 @@ void DeviceManager::applyPointerSettings(const DevicePointerSettings& settings) 
                                         settings.wheelLines, settings.wheelOnePage});
 }
 
+KeyRepeatSupport DeviceManager::keyRepeatSupport() {
+    if (!systemSettings_)
+        return {};
+    return {systemSettings_->Supports(platform::KeyboardSetting::RepeatDelay),
+            systemSettings_->Supports(platform::KeyboardSetting::RepeatRate)};
+}
+
+std::optional<KeyRepeat> DeviceManager::currentKeyRepeat() {
+    const auto codes = systemSettings_ ? platform::ReadKeyRepeat(*systemSettings_) : std::nullopt;
+    return codes ? std::optional<KeyRepeat>({codes->delay, codes->rate}) : std::nullopt;
+}
+
+bool DeviceManager::setKeyRepeat(const KeyRepeat& repeat) {
+    return systemSettings_ &&
+           !platform::ApplyKeyRepeat(*systemSettings_, {repeat.delay, repeat.rate}).AnyFailed();
+}
+
+std::optional<LockKeyStates> DeviceManager::lockKeyStates() {
+    const auto keys = systemSettings_ ? platform::ReadLockKeys(*systemSettings_) : std::nullopt;
+    return keys ? std::optional<LockKeyStates>({keys->numLock, keys->capsLock, keys->scrollLock})
+                : std::nullopt;
+}
+
 } // namespace kovrant

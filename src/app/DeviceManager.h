@@ -77,6 +77,10 @@ public:
     bool isMainWindowVisible() const override;
     macro::MacroStore* macroStore() override { return macroStore_; }
     void applyPointerSettings(const DevicePointerSettings& settings) override;
+    KeyRepeatSupport keyRepeatSupport() override;
+    std::optional<KeyRepeat> currentKeyRepeat() override;
+    bool setKeyRepeat(const KeyRepeat& repeat) override;
+    std::optional<LockKeyStates> lockKeyStates() override;
     void storedFileProblem(const storage::StoredFileProblem& problem) override;
 
     // The shell's services, library and session settings; each may stay unset (headless).

@@ -144,7 +144,7 @@ private:
     // went through.
     QString operationProblem() const;
     // Pointer values the session refused do not fail a command; the user hears of them.
-    void warnAboutPointerSettings();
+    void warnAboutSessionSettings();
 
     int info(bool json);
     int read();
@@ -359,9 +359,9 @@ QString DeviceRun::operationProblem() const {
     }
 }
 
-void DeviceRun::warnAboutPointerSettings() {
-    if (!host_.pointerProblems().isEmpty())
-        err_ << "kovrantctl: warning: " << host_.pointerProblems().join(QStringLiteral("; "))
+void DeviceRun::warnAboutSessionSettings() {
+    if (!host_.sessionProblems().isEmpty())
+        err_ << "kovrantctl: warning: " << host_.sessionProblems().join(QStringLiteral("; "))
              << "\n";
 }
 
@@ -458,7 +458,7 @@ int DeviceRun::read() {
     out_ << "read the " << model_ << "; active profile " << object_->ActiveProfile + 1 << "\n";
     for (int p = 0; p < ProfileCount; ++p)
         out_ << "  " << profileLabel(p) << "\n";
-    warnAboutPointerSettings();
+    warnAboutSessionSettings();
     return 0;
 }
 
@@ -513,7 +513,7 @@ int DeviceRun::apply(const DeviceCommandOptions& options) {
     if (options.activate)
         out_ << "; it is the active profile now";
     out_ << "\n";
-    warnAboutPointerSettings();
+    warnAboutSessionSettings();
     return 0;
 }
 
@@ -568,7 +568,7 @@ int DeviceRun::reset(int profile) {
                          .arg(profile + 1));
     out_ << "reset " << profileLabel(profile) << " of the " << model_
          << " to its defaults; it is the active profile now\n";
-    warnAboutPointerSettings();
+    warnAboutSessionSettings();
     return 0;
 }
 

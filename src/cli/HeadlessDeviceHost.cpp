@@ -31,13 +31,23 @@ void HeadlessDeviceHost::storedFileProblem(const storage::StoredFileProblem& pro
         onFileProblem(problem);
 }
 
-void HeadlessDeviceHost::applyPointerSettings(const DevicePointerSettings& settings) {
+platform::SystemSettings& HeadlessDeviceHost::session() {
     if (!session_)
         session_ = platform::CreateSystemSettings();
+    return *session_;
+}
+
+void HeadlessDeviceHost::noteProblem(const QString& problem) {
+    // Every apply puts the same values; one word of each is enough.
+    if (!sessionProblems_.contains(problem))
+        sessionProblems_ << problem;
+}
+
+void HeadlessDeviceHost::applyPointerSettings(const DevicePointerSettings& settings) {
     const platform::PointerProfile profile{settings.precision, settings.speed,
                                            settings.doubleClickMs, settings.wheelLines,
                                            settings.wheelOnePage};
-    const platform::PointerApplyReport report = platform::ApplyPointerSettings(*session_, profile);
+    const platform::PointerApplyReport report = platform::ApplyPointerSettings(session(), profile);
     // Values a session cannot take are no news on a machine without a desktop; only a
     // write that went wrong is.
     const std::pair<const char*, platform::ApplyOutcome> outcomes[] = {
@@ -48,8 +58,44 @@ void HeadlessDeviceHost::applyPointerSettings(const DevicePointerSettings& setti
     };
     for (const auto& [name, outcome] : outcomes)
         if (outcome == platform::ApplyOutcome::Failed)
-            pointerProblems_ << QStringLiteral("%1 not written to %2")
-                                    .arg(QLatin1String(name), session_->Name());
+            noteProblem(
+                QStringLiteral("%1 not written to %2").arg(QLatin1String(name), session_->Name()));
+}
+
+KeyRepeatSupport HeadlessDeviceHost::keyRepeatSupport() {
+    return {session().Supports(platform::KeyboardSetting::RepeatDelay),
+            session().Supports(platform::KeyboardSetting::RepeatRate)};
+}
+
+std::optional<KeyRepeat> HeadlessDeviceHost::currentKeyRepeat() {
+    const auto codes = platform::ReadKeyRepeat(session());
+    return codes ? std::optional<KeyRepeat>({codes->delay, codes->rate}) : std::nullopt;
+}
+
+bool HeadlessDeviceHost::setKeyRepeat(const KeyRepeat& repeat) {
+    const platform::KeyRepeatApplyReport report =
+        platform::ApplyKeyRepeat(session(), {repeat.delay, repeat.rate});
+    // A keyboard profile's repeat is part of what the user applies: a session that
+    // cannot take it is said, though it is no failure.
+    const std::pair<platform::KeyboardSetting, platform::ApplyOutcome> outcomes[] = {
+        {platform::KeyboardSetting::RepeatDelay, report.delay},
+        {platform::KeyboardSetting::RepeatRate, report.rate},
+    };
+    for (const auto& [setting, outcome] : outcomes) {
+        const QLatin1String name(platform::KeyboardSettingName(setting));
+        if (outcome == platform::ApplyOutcome::Unsupported)
+            noteProblem(QStringLiteral("%1: not supported by this session").arg(name));
+        else if (outcome == platform::ApplyOutcome::Failed ||
+                 outcome == platform::ApplyOutcome::OutOfRange)
+            noteProblem(QStringLiteral("%1 not written to %2").arg(name, session_->Name()));
+    }
+    return !report.AnyFailed();
+}
+
+std::optional<LockKeyStates> HeadlessDeviceHost::lockKeyStates() {
+    const auto keys = platform::ReadLockKeys(session());
+    return keys ? std::optional<LockKeyStates>({keys->numLock, keys->capsLock, keys->scrollLock})
+                : std::nullopt;
 }
 
 } // namespace kovrant::cli

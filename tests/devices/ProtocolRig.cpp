@@ -14,6 +14,26 @@ ProtocolHost::ProtocolHost(std::unique_ptr<platform::HidBackend> backend)
     macros.Load(false);
 }
 
+KeyRepeatSupport ProtocolHost::keyRepeatSupport() {
+    return {session.Supports(platform::KeyboardSetting::RepeatDelay),
+            session.Supports(platform::KeyboardSetting::RepeatRate)};
+}
+
+std::optional<KeyRepeat> ProtocolHost::currentKeyRepeat() {
+    const auto codes = platform::ReadKeyRepeat(session);
+    return codes ? std::optional<KeyRepeat>({codes->delay, codes->rate}) : std::nullopt;
+}
+
+bool ProtocolHost::setKeyRepeat(const KeyRepeat& repeat) {
+    return !platform::ApplyKeyRepeat(session, {repeat.delay, repeat.rate}).AnyFailed();
+}
+
+std::optional<LockKeyStates> ProtocolHost::lockKeyStates() {
+    const auto keys = platform::ReadLockKeys(session);
+    return keys ? std::optional<LockKeyStates>({keys->numLock, keys->capsLock, keys->scrollLock})
+                : std::nullopt;
+}
+
 ProtocolRig::ProtocolRig(BusBackend backend)
     : bus(ProtocolBus::create(backend))
     , host(bus->takeBackend()) {}

@@ -3,6 +3,7 @@
 #include "ProtocolBus.h"
 #include "device/DevicePointerSettings.h"
 #include "macro/MacroStore.h"
+#include "platform/settings/FakeSystemSettings.h"
 #include "sim/SimCatalog.h"
 #include "tests/device/transport/FakeDeviceHost.h"
 
@@ -17,7 +18,8 @@
 namespace kovrant::test {
 
 // The program around one device object: a macro library, the pointer settings the
-// profiles hand out, and a main window that can be "visible".
+// profiles hand out, a desktop session's keyboard repeat and lock keys (in memory, set
+// and inspected by the test), and a main window that can be "visible".
 class ProtocolHost : public FakeDeviceHost {
 public:
     explicit ProtocolHost(std::unique_ptr<platform::HidBackend> backend);
@@ -27,10 +29,16 @@ public:
     void applyPointerSettings(const DevicePointerSettings& settings) override {
         pointerSettings.push_back(settings);
     }
+    KeyRepeatSupport keyRepeatSupport() override;
+    std::optional<KeyRepeat> currentKeyRepeat() override;
+    bool setKeyRepeat(const KeyRepeat& repeat) override;
+    std::optional<LockKeyStates> lockKeyStates() override;
 
     bool windowVisible = false;
     macro::MacroStore macros;
     std::vector<DevicePointerSettings> pointerSettings;
+    // Every code written (only those that differed) is in session.KeyboardWrites().
+    platform::FakeSystemSettings session;
 };
 
 // A bus of either backend with the program around it: what a model's suite needs that

@@ -2,9 +2,24 @@
 
 namespace kovrant::platform {
 
+namespace {
+
+template <class Value>
+void Include(std::set<Value>& values, Value value, bool included) {
+    if (included)
+        values.insert(value);
+    else
+        values.erase(value);
+}
+
+} // namespace
+
 FakeSystemSettings::FakeSystemSettings()
     : FakeSystemSettings(
-          std::set<PointerSetting>(kPointerSettings.begin(), kPointerSettings.end())) {}
+          std::set<PointerSetting>(kPointerSettings.begin(), kPointerSettings.end())) {
+    keyboardSupported_.insert(kKeyboardSettings.begin(), kKeyboardSettings.end());
+    locksSupported_.insert(kLockKeys.begin(), kLockKeys.end());
+}
 
 FakeSystemSettings::FakeSystemSettings(std::set<PointerSetting> supported)
     : supported_(std::move(supported)) {
@@ -12,6 +27,9 @@ FakeSystemSettings::FakeSystemSettings(std::set<PointerSetting> supported)
     values_[PointerSetting::PointerSpeed] = kPointerSpeedNeutral;
     values_[PointerSetting::DoubleClickTime] = 400;
     values_[PointerSetting::WheelLines] = 3;
+    // 500 ms and about 33 characters a second, as most desktops start.
+    keyboardValues_[KeyboardSetting::RepeatDelay] = 1;
+    keyboardValues_[KeyboardSetting::RepeatRate] = kRepeatRateCodeMax;
 }
 
 bool FakeSystemSettings::Supports(PointerSetting setting) const {
@@ -44,17 +62,57 @@ SystemSettings::Update FakeSystemSettings::Write(PointerSetting setting, int val
 }
 
 void FakeSystemSettings::SetSupported(PointerSetting setting, bool supported) {
-    if (supported)
-        supported_.insert(setting);
-    else
-        supported_.erase(setting);
+    Include(supported_, setting, supported);
 }
 
 void FakeSystemSettings::SetFailing(PointerSetting setting, bool failing) {
-    if (failing)
-        failing_.insert(setting);
-    else
-        failing_.erase(setting);
+    Include(failing_, setting, failing);
+}
+
+bool FakeSystemSettings::Supports(KeyboardSetting setting) const {
+    return keyboardSupported_.count(setting) != 0;
+}
+
+std::optional<int> FakeSystemSettings::Read(KeyboardSetting setting) {
+    if (!Supports(setting) || keyboardFailing_.count(setting))
+        return std::nullopt;
+    return keyboardValues_[setting];
+}
+
+SystemSettings::Update FakeSystemSettings::Write(KeyboardSetting setting, int code) {
+    const bool inRange = setting == KeyboardSetting::RepeatDelay
+                             ? RepeatDelayMs(code).has_value()
+                             : RepeatRatePerSecond(code).has_value();
+    if (!Supports(setting) || keyboardFailing_.count(setting) || !inRange)
+        return Update::Failed;
+    int& current = keyboardValues_[setting];
+    if (current == code)
+        return Update::Unchanged;
+    current = code;
+    keyboardWrites_.emplace_back(setting, code);
+    return Update::Written;
+}
+
+bool FakeSystemSettings::Supports(LockKey key) const {
+    return locksSupported_.count(key) != 0;
+}
+
+std::optional<bool> FakeSystemSettings::Read(LockKey key) {
+    if (!Supports(key))
+        return std::nullopt;
+    return locks_[key];
+}
+
+void FakeSystemSettings::SetSupported(KeyboardSetting setting, bool supported) {
+    Include(keyboardSupported_, setting, supported);
+}
+
+void FakeSystemSettings::SetFailing(KeyboardSetting setting, bool failing) {
+    Include(keyboardFailing_, setting, failing);
+}
+
+void FakeSystemSettings::SetSupported(LockKey key, bool supported) {
+    Include(locksSupported_, key, supported);
 }
 
 } // namespace kovrant::platform

@@ -10,6 +10,7 @@ namespace {
 
 constexpr const char* kMouseSchema = "org.gnome.desktop.peripherals.mouse";
 constexpr const char* kInterfaceSchema = "org.gnome.desktop.interface";
+constexpr const char* kKeyboardSchema = "org.gnome.desktop.peripherals.keyboard";
 
 // GDesktopPointerAccelProfile
 constexpr int kProfileFlat = 1;
@@ -26,9 +27,12 @@ struct Key {
 struct GnomeSettings::Impl {
     GSettings* mouse = nullptr;
     GSettings* interface = nullptr;
+    GSettings* keyboard = nullptr;
     Key speed;
     Key accelProfile;
     Key doubleClick;
+    Key repeatDelay;    // ms, unsigned
+    Key repeatInterval; // ms between repeats, unsigned
 
     static GSettings* Open(const char* id, GSettingsSchema** schemaOut) {
         GSettingsSchemaSource* source = g_settings_schema_source_get_default();
@@ -44,8 +48,10 @@ struct GnomeSettings::Impl {
     Impl() {
         GSettingsSchema* mouseSchema = nullptr;
         GSettingsSchema* interfaceSchema = nullptr;
+        GSettingsSchema* keyboardSchema = nullptr;
         mouse = Open(kMouseSchema, &mouseSchema);
         interface = Open(kInterfaceSchema, &interfaceSchema);
+        keyboard = Open(kKeyboardSchema, &keyboardSchema);
         auto find = [&](const char* name) {
             if (mouse && g_settings_schema_has_key(mouseSchema, name))
                 return Key{mouse, name};
@@ -56,16 +62,20 @@ struct GnomeSettings::Impl {
         speed = find("speed");
         accelProfile = find("accel-profile");
         doubleClick = find("double-click");
-        if (mouseSchema)
-            g_settings_schema_unref(mouseSchema);
-        if (interfaceSchema)
-            g_settings_schema_unref(interfaceSchema);
+        auto keyboardKey = [&](const char* name) {
+            return keyboard && g_settings_schema_has_key(keyboardSchema, name) ? Key{keyboard, name}
+                                                                               : Key{};
+        };
+        repeatDelay = keyboardKey("delay");
+        repeatInterval = keyboardKey("repeat-interval");
+        for (GSettingsSchema* schema : {mouseSchema, interfaceSchema, keyboardSchema})
+            if (schema)
+                g_settings_schema_unref(schema);
     }
     ~Impl() {
-        if (mouse)
-            g_object_unref(mouse);
-        if (interface)
-            g_object_unref(interface);
+        for (GSettings* settings : {mouse, interface, keyboard})
+            if (settings)
+                g_object_unref(settings);
     }
 
     Key KeyOf(PointerSetting setting) const {
@@ -81,6 +91,10 @@ struct GnomeSettings::Impl {
             break;
         }
         return {};
+    }
+
+    Key KeyOf(KeyboardSetting setting) const {
+        return setting == KeyboardSetting::RepeatDelay ? repeatDelay : repeatInterval;
     }
 };
 
@@ -146,6 +160,33 @@ SystemSettings::Update GnomeSettings::Write(PointerSetting setting, int value) {
     }
     if (!written)
         return Update::Failed; // the key is locked down by the administrator
+    g_settings_sync();
+    return Update::Written;
+}
+
+bool GnomeSettings::Supports(KeyboardSetting setting) const {
+    return bool(impl_->KeyOf(setting));
+}
+
+std::optional<int> GnomeSettings::Read(KeyboardSetting setting) {
+    const Key key = impl_->KeyOf(setting);
+    if (!key)
+        return std::nullopt;
+    const int ms = int(g_settings_get_uint(key.settings, key.name));
+    return setting == KeyboardSetting::RepeatDelay ? RepeatDelayCode(ms)
+                                                   : RepeatRateCodeOfInterval(ms);
+}
+
+SystemSettings::Update GnomeSettings::Write(KeyboardSetting setting, int code) {
+    const Key key = impl_->KeyOf(setting);
+    const auto ms =
+        setting == KeyboardSetting::RepeatDelay ? RepeatDelayMs(code) : RepeatIntervalMs(code);
+    if (!key || !ms)
+        return Update::Failed;
+    if (g_settings_get_uint(key.settings, key.name) == unsigned(*ms))
+        return Update::Unchanged;
+    if (!g_settings_set_uint(key.settings, key.name, unsigned(*ms)))
+        return Update::Failed; // locked down by the administrator
     g_settings_sync();
     return Update::Written;
 }

@@ -6,9 +6,11 @@
 
 namespace kovrant::platform {
 
-// GNOME's own pointer settings through GSettings: the mouse's speed and acceleration
-// profile and the double-click time. GNOME has no wheel-lines setting. Writes reach
-// dconf (persistent) and GNOME's settings daemon applies them to every pointer.
+// GNOME's own pointer and keyboard settings through GSettings: the mouse's speed and
+// acceleration profile, the double-click time, and the keyboard's repeat delay and
+// interval. GNOME has no wheel-lines setting and shows no lock states. Writes reach dconf
+// (persistent) and GNOME applies them to every pointer and keyboard. Whether keys repeat
+// at all ("repeat") stays the user's choice: a profile carries only delay and rate.
 class GnomeSettings : public SystemSettings {
 public:
     GnomeSettings();
@@ -21,6 +23,9 @@ public:
     bool Supports(PointerSetting setting) const override;
     std::optional<int> Read(PointerSetting setting) override;
     Update Write(PointerSetting setting, int value) override;
+    bool Supports(KeyboardSetting setting) const override;
+    std::optional<int> Read(KeyboardSetting setting) override;
+    Update Write(KeyboardSetting setting, int code) override;
 
 private:
     struct Impl;

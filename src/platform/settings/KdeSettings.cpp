@@ -8,6 +8,7 @@
 #include <gio/gio.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace kovrant::platform {
 
@@ -19,10 +20,18 @@ const QString kAccelSpeed = QStringLiteral("XLbInptPointerAcceleration");
 const QString kAccelFlat = QStringLiteral("XLbInptAccelProfileFlat");
 const QString kDoubleClick = QStringLiteral("DoubleClickInterval");
 const QString kWheelLines = QStringLiteral("WheelScrollLines");
+const QString kKeyboard = QStringLiteral("Keyboard");
+const QString kRepeatDelay = QStringLiteral("RepeatDelay");
+const QString kRepeatRate = QStringLiteral("RepeatRate");
 
 // KDE's own defaults for keys a fresh account does not have yet.
 constexpr int kDefaultDoubleClick = 400;
 constexpr int kDefaultWheelLines = 3;
+constexpr int kDefaultRepeatDelay = 600;
+constexpr double kDefaultRepeatRate = 25.0;
+// The rate is stored with six significant digits; closer than this it is the same rate
+// (delays are whole milliseconds).
+constexpr double kRateTolerance = 1e-3;
 
 bool ParseBool(const QString& text) {
     return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
@@ -39,6 +48,14 @@ std::optional<int> ParseInt(const std::optional<QString>& text, int fallback) {
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
+std::optional<double> ParseDouble(const std::optional<QString>& text, double fallback) {
+    if (!text)
+        return fallback;
+    bool ok = false;
+    const double value = text->toDouble(&ok);
+    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
 double ReadUnit(const storage::IniFile& file) {
     const auto text = file.readString(kMouse, kAccelSpeed);
     bool ok = false;
@@ -52,8 +69,7 @@ KdeSettings::KdeSettings(QString configFolder, std::unique_ptr<SystemSettings> l
                          Broadcast broadcast)
     : folder_(std::move(configFolder))
     , live_(std::move(live))
-    , broadcast_(broadcast ? std::move(broadcast) : Broadcast(&KdeSettings::BroadcastMouseChange)) {
-}
+    , broadcast_(broadcast ? std::move(broadcast) : Broadcast(&KdeSettings::BroadcastChange)) {}
 
 QString KdeSettings::InputFile() const {
     return folder_ + QStringLiteral("/kcminputrc");
@@ -134,11 +150,45 @@ SystemSettings::Update KdeSettings::WriteFile(PointerSetting setting, int value)
     }
     if (!written)
         return Update::Failed;
-    broadcast_();
+    broadcast_(Change::Mouse);
     return Update::Written;
 }
 
-SystemSettings::Update KdeSettings::Write(PointerSetting setting, int value) {
+std::optional<int> KdeSettings::Read(KeyboardSetting setting) {
+    const storage::IniFile file(InputFile());
+    if (setting == KeyboardSetting::RepeatDelay) {
+        const auto ms = ParseInt(file.readString(kKeyboard, kRepeatDelay), kDefaultRepeatDelay);
+        return ms ? std::optional<int>(RepeatDelayCode(*ms)) : std::nullopt;
+    }
+    const auto rate = ParseDouble(file.readString(kKeyboard, kRepeatRate), kDefaultRepeatRate);
+    return rate ? std::optional<int>(RepeatRateCode(*rate)) : std::nullopt;
+}
+
+SystemSettings::Update KdeSettings::WriteFile(KeyboardSetting setting, int code) {
+    const bool delay = setting == KeyboardSetting::RepeatDelay;
+    std::optional<double> target = RepeatRatePerSecond(code);
+    if (delay) {
+        const auto ms = RepeatDelayMs(code);
+        target = ms ? std::optional<double>(*ms) : std::nullopt;
+    }
+    if (!target || !QDir().mkpath(folder_))
+        return Update::Failed;
+    storage::IniFile file(InputFile());
+    const QString& key = delay ? kRepeatDelay : kRepeatRate;
+    const auto current = file.readString(kKeyboard, key);
+    const auto currentValue = current ? ParseDouble(current, 0) : std::nullopt;
+    if (currentValue && std::abs(*currentValue - *target) < kRateTolerance)
+        return Update::Unchanged;
+    const bool written = delay ? file.writeInt(kKeyboard, key, int(*target))
+                               : file.writeString(kKeyboard, key, QString::number(*target, 'g', 6));
+    if (!written)
+        return Update::Failed;
+    broadcast_(Change::Keyboard);
+    return Update::Written;
+}
+
+template <class Setting>
+SystemSettings::Update KdeSettings::WriteWithLive(Setting setting, int value) {
     const Update file = WriteFile(setting, value);
     if (file == Update::Failed || !live_ || !live_->Supports(setting))
         return file;
@@ -150,7 +200,15 @@ SystemSettings::Update KdeSettings::Write(PointerSetting setting, int value) {
     return file == Update::Written || now == Update::Written ? Update::Written : Update::Unchanged;
 }
 
-void KdeSettings::BroadcastMouseChange() {
+SystemSettings::Update KdeSettings::Write(PointerSetting setting, int value) {
+    return WriteWithLive(setting, value);
+}
+
+SystemSettings::Update KdeSettings::Write(KeyboardSetting setting, int code) {
+    return WriteWithLive(setting, code);
+}
+
+void KdeSettings::BroadcastChange(Change change) {
     // Without a known bus GIO would try to start one through X11; nobody would listen.
     const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
@@ -163,9 +221,24 @@ void KdeSettings::BroadcastMouseChange() {
         g_clear_error(&error);
         return; // no session bus: programs read the files when they start
     }
-    // KGlobalSettings::ChangeType SettingsChanged = 3, SettingsCategory SETTINGS_MOUSE = 0.
-    g_dbus_connection_emit_signal(bus, nullptr, "/KGlobalSettings", "org.kde.KGlobalSettings",
-                                  "notifyChange", g_variant_new("(ii)", 3, 0), nullptr);
+    if (change == Change::Mouse) {
+        // KGlobalSettings::ChangeType SettingsChanged = 3, SettingsCategory SETTINGS_MOUSE = 0.
+        g_dbus_connection_emit_signal(bus, nullptr, "/KGlobalSettings", "org.kde.KGlobalSettings",
+                                      "notifyChange", g_variant_new("(ii)", 3, 0), nullptr);
+    } else {
+        // What KConfig sends for a notifying write: the changed keys by group, as bytes.
+        GVariantBuilder keys;
+        g_variant_builder_init(&keys, G_VARIANT_TYPE("aay"));
+        for (const char* key : {"RepeatDelay", "RepeatRate"})
+            g_variant_builder_add_value(
+                &keys, g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, key, strlen(key), 1));
+        GVariantBuilder groups;
+        g_variant_builder_init(&groups, G_VARIANT_TYPE("a{saay}"));
+        g_variant_builder_add(&groups, "{saay}", "Keyboard", &keys);
+        g_dbus_connection_emit_signal(bus, nullptr, "/kcminputrc", "org.kde.kconfig.notify",
+                                      "ConfigChanged", g_variant_new("(a{saay})", &groups),
+                                      nullptr);
+    }
     g_dbus_connection_flush_sync(bus, nullptr, nullptr);
     g_object_unref(bus);
 }

@@ -24,6 +24,59 @@ const char* PointerSettingName(PointerSetting setting) {
     return "?";
 }
 
+const char* KeyboardSettingName(KeyboardSetting setting) {
+    switch (setting) {
+    case KeyboardSetting::RepeatDelay:
+        return "keyboard repeat delay";
+    case KeyboardSetting::RepeatRate:
+        return "keyboard repeat rate";
+    }
+    return "?";
+}
+
+namespace {
+
+constexpr int kRepeatDelayStepMs = 250;
+constexpr double kRepeatRateSlowest = 2.5;
+constexpr double kRepeatRateFastest = 30.0;
+constexpr double kRepeatRateStep = (kRepeatRateFastest - kRepeatRateSlowest) / kRepeatRateCodeMax;
+
+} // namespace
+
+std::optional<int> RepeatDelayMs(int code) {
+    if (code < 0 || code > kRepeatDelayCodeMax)
+        return std::nullopt;
+    return kRepeatDelayStepMs * (code + 1);
+}
+
+std::optional<double> RepeatRatePerSecond(int code) {
+    if (code < 0 || code > kRepeatRateCodeMax)
+        return std::nullopt;
+    return kRepeatRateSlowest + kRepeatRateStep * code;
+}
+
+std::optional<int> RepeatIntervalMs(int code) {
+    const auto rate = RepeatRatePerSecond(code);
+    return rate ? std::optional<int>(int(std::lround(1000.0 / *rate))) : std::nullopt;
+}
+
+int RepeatDelayCode(int ms) {
+    const long code = std::lround(double(ms) / kRepeatDelayStepMs) - 1;
+    return int(std::clamp(code, 0L, long(kRepeatDelayCodeMax)));
+}
+
+int RepeatRateCode(double perSecond) {
+    if (std::isnan(perSecond))
+        return kRepeatRateCodeMax;
+    const double code = std::round((perSecond - kRepeatRateSlowest) / kRepeatRateStep);
+    return int(std::clamp(code, 0.0, double(kRepeatRateCodeMax)));
+}
+
+int RepeatRateCodeOfInterval(int ms) {
+    // No pause between repeats is as fast as it gets.
+    return ms > 0 ? RepeatRateCode(1000.0 / ms) : kRepeatRateCodeMax;
+}
+
 const char* ApplyOutcomeName(ApplyOutcome outcome) {
     switch (outcome) {
     case ApplyOutcome::Written:
@@ -47,11 +100,8 @@ bool PointerApplyReport::AnyFailed() const {
 
 namespace {
 
-ApplyOutcome Put(SystemSettings& settings, PointerSetting support, PointerSetting setting,
-                 int value) {
-    if (!settings.Supports(support))
-        return ApplyOutcome::Unsupported;
-    switch (settings.Write(setting, value)) {
+ApplyOutcome OutcomeOf(SystemSettings::Update update) {
+    switch (update) {
     case SystemSettings::Update::Written:
         return ApplyOutcome::Written;
     case SystemSettings::Update::Unchanged:
@@ -60,6 +110,21 @@ ApplyOutcome Put(SystemSettings& settings, PointerSetting support, PointerSettin
         break;
     }
     return ApplyOutcome::Failed;
+}
+
+ApplyOutcome Put(SystemSettings& settings, PointerSetting support, PointerSetting setting,
+                 int value) {
+    if (!settings.Supports(support))
+        return ApplyOutcome::Unsupported;
+    return OutcomeOf(settings.Write(setting, value));
+}
+
+ApplyOutcome Put(SystemSettings& settings, KeyboardSetting setting, int code, int maxCode) {
+    if (!settings.Supports(setting))
+        return ApplyOutcome::Unsupported;
+    if (code < 0 || code > maxCode)
+        return ApplyOutcome::OutOfRange;
+    return OutcomeOf(settings.Write(setting, code));
 }
 
 } // namespace
@@ -95,6 +160,38 @@ PointerApplyReport ApplyPointerSettings(SystemSettings& settings, const PointerP
     return report;
 }
 
+bool KeyRepeatApplyReport::AnyFailed() const {
+    auto failed = [](ApplyOutcome outcome) {
+        return outcome == ApplyOutcome::Failed || outcome == ApplyOutcome::OutOfRange;
+    };
+    return failed(delay) || failed(rate);
+}
+
+KeyRepeatApplyReport ApplyKeyRepeat(SystemSettings& settings, const KeyRepeatCodes& codes) {
+    return {Put(settings, KeyboardSetting::RepeatDelay, codes.delay, kRepeatDelayCodeMax),
+            Put(settings, KeyboardSetting::RepeatRate, codes.rate, kRepeatRateCodeMax)};
+}
+
+std::optional<KeyRepeatCodes> ReadKeyRepeat(SystemSettings& settings) {
+    const auto delay = settings.Read(KeyboardSetting::RepeatDelay);
+    const auto rate = settings.Read(KeyboardSetting::RepeatRate);
+    if (!delay || !rate)
+        return std::nullopt;
+    return KeyRepeatCodes{*delay, *rate};
+}
+
+std::optional<HostLockKeys> ReadLockKeys(SystemSettings& settings) {
+    bool shown = false;
+    auto on = [&](LockKey key) {
+        if (!settings.Supports(key))
+            return false;
+        shown = true;
+        return settings.Read(key).value_or(false);
+    };
+    const HostLockKeys keys{on(LockKey::NumLock), on(LockKey::CapsLock), on(LockKey::ScrollLock)};
+    return shown ? std::optional<HostLockKeys>(keys) : std::nullopt;
+}
+
 ChainedSystemSettings::ChainedSystemSettings(std::vector<std::unique_ptr<SystemSettings>> chain)
     : chain_(std::move(chain)) {}
 
@@ -105,11 +202,22 @@ QString ChainedSystemSettings::Name() const {
     return names.join(QStringLiteral(" + "));
 }
 
-SystemSettings* ChainedSystemSettings::TargetOf(PointerSetting setting) const {
+template <class Value>
+SystemSettings* ChainedSystemSettings::FirstSupporting(Value value) const {
     for (const auto& member : chain_)
-        if (member->Supports(setting))
+        if (member->Supports(value))
             return member.get();
     return nullptr;
+}
+
+SystemSettings* ChainedSystemSettings::TargetOf(PointerSetting setting) const {
+    return FirstSupporting(setting);
+}
+SystemSettings* ChainedSystemSettings::TargetOf(KeyboardSetting setting) const {
+    return FirstSupporting(setting);
+}
+SystemSettings* ChainedSystemSettings::TargetOf(LockKey key) const {
+    return FirstSupporting(key);
 }
 
 bool ChainedSystemSettings::Supports(PointerSetting setting) const {
@@ -129,6 +237,29 @@ SystemSettings::Update ChainedSystemSettings::Write(PointerSetting setting, int 
             : setting;
     SystemSettings* target = TargetOf(support);
     return target ? target->Write(setting, value) : Update::Failed;
+}
+
+bool ChainedSystemSettings::Supports(KeyboardSetting setting) const {
+    return TargetOf(setting) != nullptr;
+}
+
+std::optional<int> ChainedSystemSettings::Read(KeyboardSetting setting) {
+    SystemSettings* target = TargetOf(setting);
+    return target ? target->Read(setting) : std::nullopt;
+}
+
+SystemSettings::Update ChainedSystemSettings::Write(KeyboardSetting setting, int code) {
+    SystemSettings* target = TargetOf(setting);
+    return target ? target->Write(setting, code) : Update::Failed;
+}
+
+bool ChainedSystemSettings::Supports(LockKey key) const {
+    return TargetOf(key) != nullptr;
+}
+
+std::optional<bool> ChainedSystemSettings::Read(LockKey key) {
+    SystemSettings* target = TargetOf(key);
+    return target ? target->Read(key) : std::nullopt;
 }
 
 SessionInfo SessionInfo::FromEnvironment() {

@@ -1,5 +1,7 @@
 #include "X11PointerSettings.h"
 
+#include "X11ErrorTrap.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
@@ -21,37 +23,6 @@ constexpr const char* kConstantDeceleration = "Device Accel Constant Deceleratio
 // Index of each profile in the libinput profile properties.
 constexpr size_t kAdaptive = 0;
 constexpr size_t kFlat = 1;
-
-// A pointer that disappears between listing and writing raises an X error; Xlib's default
-// handler would end the program. Errors are collected while a trap is alive.
-class ErrorTrap {
-public:
-    explicit ErrorTrap(Display* display)
-        : display_(display) {
-        XSync(display_, False);
-        errors_ = 0;
-        previous_ = XSetErrorHandler(&ErrorTrap::Handler);
-    }
-    ~ErrorTrap() {
-        XSync(display_, False);
-        XSetErrorHandler(previous_);
-    }
-    // Sends what is queued and says whether any request failed so far.
-    bool Failed() {
-        XSync(display_, False);
-        return errors_ != 0;
-    }
-
-private:
-    static int Handler(Display*, XErrorEvent*) {
-        ++errors_;
-        return 0;
-    }
-
-    static inline int errors_ = 0;
-    Display* display_;
-    XErrorHandler previous_ = nullptr;
-};
 
 struct Property {
     Atom type = None;
@@ -107,7 +78,7 @@ struct X11PointerSettings::Impl {
         int format = 0;
         unsigned long items = 0, after = 0;
         unsigned char* data = nullptr;
-        ErrorTrap trap(display);
+        X11ErrorTrap trap(display);
         if (XIGetProperty(display, device, atom, 0, 64, False, AnyPropertyType, &type, &format,
                           &items, &after, &data) != Success ||
             type == None || trap.Failed()) {
@@ -123,7 +94,7 @@ struct X11PointerSettings::Impl {
 
     bool Set(int device, const char* name, const Property& property) const {
         const Atom atom = XInternAtom(display, name, False);
-        ErrorTrap trap(display);
+        X11ErrorTrap trap(display);
         XIChangeProperty(display, device, atom, property.type, property.format, XIPropModeReplace,
                          const_cast<unsigned char*>(property.bytes.data()), int(property.count));
         return !trap.Failed();
@@ -302,7 +273,7 @@ SystemSettings::Update X11PointerSettings::Write(PointerSetting setting, int val
         XGetPointerControl(impl_->display, &numerator, &denominator, &threshold);
         const bool accelerated = denominator > 0 && numerator > denominator;
         if (accelerated != (value != 0)) {
-            ErrorTrap trap(impl_->display);
+            X11ErrorTrap trap(impl_->display);
             // -1 restores the server's own acceleration; 1/1 moves the pointer as the mouse.
             if (value != 0)
                 XChangePointerControl(impl_->display, True, False, -1, -1, 0);
