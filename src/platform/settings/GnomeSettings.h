@@ -19,6 +19,9 @@ public:
     // False when the schemas are not installed; then nothing is supported.
     bool Available() const;
 
+    // The overloads this place does not take stay visible.
+    using SystemSettings::Read;
+    using SystemSettings::Supports;
     QString Name() const override { return QStringLiteral("GNOME"); }
     bool Supports(PointerSetting setting) const override;
     std::optional<int> Read(PointerSetting setting) override;

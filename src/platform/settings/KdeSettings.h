@@ -29,6 +29,9 @@ public:
     KdeSettings(QString configFolder, std::unique_ptr<SystemSettings> live,
                 Broadcast broadcast = {});
 
+    // The overloads this place does not take stay visible.
+    using SystemSettings::Read;
+    using SystemSettings::Supports;
     QString Name() const override { return QStringLiteral("KDE"); }
     bool Supports(PointerSetting setting) const override;
     std::optional<int> Read(PointerSetting setting) override;

@@ -12,6 +12,10 @@ class KernelLockLeds : public SystemSettings {
 public:
     explicit KernelLockLeds(QString ledsFolder = QStringLiteral("/sys/class/leds"));
 
+    // The overloads this place does not take stay visible.
+    using SystemSettings::Read;
+    using SystemSettings::Supports;
+    using SystemSettings::Write;
     QString Name() const override { return QStringLiteral("keyboard LEDs"); }
     bool Supports(PointerSetting) const override { return false; }
     std::optional<int> Read(PointerSetting) override { return std::nullopt; }

@@ -179,15 +179,6 @@ private:
     std::vector<std::unique_ptr<SystemSettings>> chain_;
 };
 
-// A session's settings with nothing supported (no desktop, no X server reachable).
-class NoSystemSettings : public SystemSettings {
-public:
-    QString Name() const override { return QStringLiteral("none"); }
-    bool Supports(PointerSetting) const override { return false; }
-    std::optional<int> Read(PointerSetting) override { return std::nullopt; }
-    Update Write(PointerSetting, int) override { return Update::Failed; }
-};
-
 struct SessionInfo {
     QString currentDesktop; // XDG_CURRENT_DESKTOP
     QString sessionType;    // XDG_SESSION_TYPE

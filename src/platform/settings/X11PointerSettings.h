@@ -24,6 +24,10 @@ public:
     // Looked up on every call: pointers come and go.
     Mode CurrentMode() const;
 
+    // The overloads this place does not take stay visible.
+    using SystemSettings::Read;
+    using SystemSettings::Supports;
+    using SystemSettings::Write;
     QString Name() const override;
     bool Supports(PointerSetting setting) const override;
     std::optional<int> Read(PointerSetting setting) override;

@@ -23,19 +23,31 @@ protected:
         g_settings_reset(mouse_, "speed");
         g_settings_reset(mouse_, "accel-profile");
         g_settings_reset(mouse_, "double-click");
+        keyboard_ = g_settings_new("org.gnome.desktop.peripherals.keyboard");
+        for (const char* key : {"delay", "repeat-interval", "repeat"})
+            g_settings_reset(keyboard_, key);
         while (g_main_context_iteration(nullptr, FALSE)) {
         }
-        g_signal_connect(mouse_, "changed", G_CALLBACK(+[](GSettings*, gchar*, gpointer count) {
-                             ++*static_cast<int*>(count);
-                         }),
-                         &changes_);
+        for (GSettings* settings : {mouse_, keyboard_})
+            g_signal_connect(settings, "changed",
+                             G_CALLBACK(+[](GSettings*, gchar*, gpointer count) {
+                                 ++*static_cast<int*>(count);
+                             }),
+                             &changes_);
     }
     void TearDown() override {
-        if (mouse_)
-            g_object_unref(mouse_);
+        for (GSettings* settings : {mouse_, keyboard_})
+            if (settings)
+                g_object_unref(settings);
+    }
+    int Changes() {
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        return changes_;
     }
 
     GSettings* mouse_ = nullptr;
+    GSettings* keyboard_ = nullptr;
     int changes_ = 0;
 };
 
@@ -77,8 +89,36 @@ TEST_F(GnomeSettingsTest, GnomeDefaultsThatAlreadyMatchAreNotRewritten) {
     EXPECT_EQ(settings.Write(PointerSetting::PointerSpeed, 10), SystemSettings::Update::Unchanged);
     EXPECT_EQ(settings.Write(PointerSetting::DoubleClickTime, 400),
               SystemSettings::Update::Unchanged);
-    while (g_main_context_iteration(nullptr, FALSE)) {
-    }
-    EXPECT_EQ(changes_, 0);
+    EXPECT_EQ(Changes(), 0);
     EXPECT_EQ(settings.Write(PointerSetting::WheelLines, 3), SystemSettings::Update::Failed);
+}
+
+TEST_F(GnomeSettingsTest, RepeatCodesBecomeDelayAndIntervalInMilliseconds) {
+    GnomeSettings settings;
+    ASSERT_TRUE(settings.Supports(KeyboardSetting::RepeatDelay));
+    ASSERT_TRUE(settings.Supports(KeyboardSetting::RepeatRate));
+    EXPECT_FALSE(settings.Supports(LockKey::CapsLock));
+    // GNOME starts at 500 ms and 30 ms between repeats: codes 1 and 31.
+    EXPECT_EQ(settings.Read(KeyboardSetting::RepeatDelay), 1);
+    EXPECT_EQ(settings.Read(KeyboardSetting::RepeatRate), 31);
+    EXPECT_EQ(settings.Write(KeyboardSetting::RepeatDelay, 1), SystemSettings::Update::Unchanged);
+    EXPECT_EQ(Changes(), 0);
+
+    // Code 31 is 33 ms, not GNOME's 30: a real change.
+    EXPECT_EQ(settings.Write(KeyboardSetting::RepeatRate, 31), SystemSettings::Update::Written);
+    EXPECT_EQ(g_settings_get_uint(keyboard_, "repeat-interval"), 33u);
+    EXPECT_EQ(settings.Write(KeyboardSetting::RepeatDelay, 3), SystemSettings::Update::Written);
+    EXPECT_EQ(settings.Write(KeyboardSetting::RepeatRate, 0), SystemSettings::Update::Written);
+    EXPECT_EQ(g_settings_get_uint(keyboard_, "delay"), 1000u);
+    EXPECT_EQ(g_settings_get_uint(keyboard_, "repeat-interval"), 400u);
+    EXPECT_EQ(settings.Read(KeyboardSetting::RepeatDelay), 3);
+    EXPECT_EQ(settings.Read(KeyboardSetting::RepeatRate), 0);
+    EXPECT_EQ(Changes(), 3);
+
+    EXPECT_EQ(settings.Write(KeyboardSetting::RepeatRate, 0), SystemSettings::Update::Unchanged);
+    EXPECT_EQ(settings.Write(KeyboardSetting::RepeatDelay, 4), SystemSettings::Update::Failed);
+    EXPECT_EQ(settings.Write(KeyboardSetting::RepeatRate, 32), SystemSettings::Update::Failed);
+    // Whether keys repeat at all stays the user's.
+    EXPECT_TRUE(g_settings_get_boolean(keyboard_, "repeat"));
+    EXPECT_EQ(Changes(), 3);
 }

@@ -29,15 +29,25 @@ protected:
     QString Path(const char* name) const { return folder_.filePath(QString::fromLatin1(name)); }
 
     static std::unique_ptr<FakeSystemSettings> Server() {
-        return std::make_unique<FakeSystemSettings>(
+        auto server = std::make_unique<FakeSystemSettings>(
             std::set<PointerSetting>{PointerSetting::Acceleration, PointerSetting::PointerSpeed});
+        for (KeyboardSetting setting : kKeyboardSettings)
+            server->SetSupported(setting, true);
+        return server;
+    }
+    KdeSettings::Broadcast Counting() {
+        return [this](KdeSettings::Change change) {
+            ++broadcasts_;
+            keyboardBroadcasts_ += change == KdeSettings::Change::Keyboard ? 1 : 0;
+        };
     }
 
     QTemporaryDir folder_;
     int broadcasts_ = 0;
+    int keyboardBroadcasts_ = 0;
     std::unique_ptr<FakeSystemSettings> owned_ = Server();
     FakeSystemSettings* server_ = owned_.get(); // the X server beside the files
-    KdeSettings settings_{folder_.path(), std::move(owned_), [this] { ++broadcasts_; }};
+    KdeSettings settings_{folder_.path(), std::move(owned_), Counting()};
 };
 
 } // namespace
@@ -85,7 +95,7 @@ TEST_F(KdeSettingsTest, ThePointerTakesWhatTheFileAlreadyHolds) {
 
 TEST_F(KdeSettingsTest, WithoutALivePointerOnlyDoubleClickAndWheelLinesAreTaken) {
     // KDE under Wayland: KWin ignores the [Mouse] keys.
-    KdeSettings wayland(folder_.path(), nullptr, [this] { ++broadcasts_; });
+    KdeSettings wayland(folder_.path(), nullptr, Counting());
     EXPECT_FALSE(wayland.Supports(PointerSetting::Acceleration));
     EXPECT_FALSE(wayland.Supports(PointerSetting::PointerSpeed));
     EXPECT_TRUE(wayland.Supports(PointerSetting::DoubleClickTime));
@@ -122,7 +132,46 @@ TEST_F(KdeSettingsTest, PageScrollingAndUnwritableFoldersAreRefused) {
 
     // A configuration folder that is a file cannot be written; that is a failure, not a change.
     WriteAll(Path("blocked"), "x");
-    KdeSettings blocked(Path("blocked"), nullptr, [this] { ++broadcasts_; });
+    KdeSettings blocked(Path("blocked"), nullptr, Counting());
     EXPECT_EQ(blocked.Write(PointerSetting::WheelLines, 5), SystemSettings::Update::Failed);
     EXPECT_EQ(broadcasts_, 0);
+}
+
+TEST_F(KdeSettingsTest, RepeatGoesToTheKeyboardGroupAndTheServerBesideIt) {
+    WriteAll(Path("kcminputrc"), "[Keyboard]\nNumLock=0\nRepeatDelay=600\nRepeatRate=25\n\n"
+                                 "[Mouse]\ncursorTheme=breeze\n");
+    // KDE's 600 ms and 25/s are the nearest codes 1 and 25.
+    EXPECT_EQ(settings_.Read(KeyboardSetting::RepeatDelay), 1);
+    EXPECT_EQ(settings_.Read(KeyboardSetting::RepeatRate), 25);
+
+    EXPECT_EQ(settings_.Write(KeyboardSetting::RepeatDelay, 0), SystemSettings::Update::Written);
+    EXPECT_EQ(settings_.Write(KeyboardSetting::RepeatRate, 1), SystemSettings::Update::Written);
+    EXPECT_EQ(ReadAll(Path("kcminputrc")),
+              "[Keyboard]\nNumLock=0\nRepeatDelay=250\nRepeatRate=3.3871\n\n"
+              "[Mouse]\ncursorTheme=breeze\n");
+    EXPECT_EQ(keyboardBroadcasts_, 2);
+    EXPECT_EQ(broadcasts_, 2);
+    EXPECT_EQ(server_->KeyboardWrites(),
+              (std::vector<std::pair<KeyboardSetting, int>>{{KeyboardSetting::RepeatDelay, 0},
+                                                            {KeyboardSetting::RepeatRate, 1}}));
+
+    // The stored rate, read back, is the same code; nothing more is written.
+    server_->ClearWrites();
+    EXPECT_EQ(settings_.Write(KeyboardSetting::RepeatRate, 1), SystemSettings::Update::Unchanged);
+    EXPECT_EQ(settings_.Read(KeyboardSetting::RepeatRate), 1);
+    EXPECT_EQ(settings_.Write(KeyboardSetting::RepeatDelay, 4), SystemSettings::Update::Failed);
+    EXPECT_EQ(keyboardBroadcasts_, 2);
+    EXPECT_TRUE(server_->KeyboardWrites().empty());
+}
+
+TEST_F(KdeSettingsTest, UnderWaylandTheRepeatIsTheFileAloneAndMissingKeysAreWritten) {
+    KdeSettings wayland(folder_.path(), nullptr, Counting());
+    EXPECT_TRUE(wayland.Supports(KeyboardSetting::RepeatDelay));
+    EXPECT_FALSE(wayland.Supports(LockKey::NumLock));
+    // KDE's default 25/s is code 25, yet a key that is not there is written out.
+    EXPECT_EQ(wayland.Read(KeyboardSetting::RepeatRate), 25);
+    EXPECT_EQ(wayland.Write(KeyboardSetting::RepeatRate, 25), SystemSettings::Update::Written);
+    EXPECT_EQ(wayland.Write(KeyboardSetting::RepeatRate, 31), SystemSettings::Update::Written);
+    EXPECT_EQ(ReadAll(Path("kcminputrc")), "[Keyboard]\nRepeatRate=30\n");
+    EXPECT_EQ(keyboardBroadcasts_, 2);
 }

@@ -1,5 +1,5 @@
-// Applying a profile's pointer values through the session-independent rules, on the
-// in-memory settings.
+// Applying a profile's pointer and keyboard values through the session-independent
+// rules, on the in-memory settings.
 #include "platform/settings/SystemSettings.h"
 
 #include "platform/settings/FakeSystemSettings.h"
@@ -124,6 +124,142 @@ TEST(ChainedSystemSettings, EachValueGoesToTheFirstMemberThatTakesIt) {
                                   {PointerSetting::WheelLines, kWheelPageScroll}}));
 }
 
+TEST(ChainedSystemSettings, RepeatAndLockKeysComeFromTheFirstMemberShowingThem) {
+    // A desktop keeping the repeat, the X server's keyboard, the keyboard LEDs.
+    auto desktop = std::make_unique<FakeSystemSettings>(std::set<PointerSetting>{});
+    desktop->SetSupported(KeyboardSetting::RepeatDelay, true);
+    desktop->SetSupported(KeyboardSetting::RepeatRate, true);
+    auto server = std::make_unique<FakeSystemSettings>(std::set<PointerSetting>{});
+    server->SetSupported(KeyboardSetting::RepeatDelay, true);
+    server->SetSupported(KeyboardSetting::RepeatRate, true);
+    server->SetSupported(LockKey::CapsLock, true);
+    server->SetLock(LockKey::CapsLock, true);
+    auto leds = std::make_unique<FakeSystemSettings>(std::set<PointerSetting>{});
+    for (LockKey key : kLockKeys) {
+        leds->SetSupported(key, true);
+        leds->SetLock(key, key == LockKey::NumLock);
+    }
+    FakeSystemSettings* desktopRaw = desktop.get();
+    FakeSystemSettings* serverRaw = server.get();
+    std::vector<std::unique_ptr<SystemSettings>> chain;
+    chain.push_back(std::move(desktop));
+    chain.push_back(std::move(server));
+    chain.push_back(std::move(leds));
+    ChainedSystemSettings chained(std::move(chain));
+
+    EXPECT_FALSE(ApplyKeyRepeat(chained, {3, 0}).AnyFailed());
+    EXPECT_EQ(desktopRaw->KeyboardWrites().size(), 2u);
+    EXPECT_TRUE(serverRaw->KeyboardWrites().empty());
+    EXPECT_EQ(ReadKeyRepeat(chained)->delay, 3);
+
+    const auto keys = ReadLockKeys(chained);
+    ASSERT_TRUE(keys.has_value());
+    EXPECT_TRUE(keys->numLock);  // the LEDs: the server has no such indicator
+    EXPECT_TRUE(keys->capsLock); // the server
+    EXPECT_FALSE(keys->scrollLock);
+}
+
+TEST(KeyRepeatCodes, DelayAndRateMapToTheSessionsUnitsAndBack) {
+    struct Case {
+        int code;
+        std::optional<int> delayMs;
+        std::optional<double> perSecond;
+        std::optional<int> intervalMs;
+    };
+    const Case cases[] = {
+        {-1, std::nullopt, std::nullopt, std::nullopt},
+        {0, 250, 2.5, 400},
+        {1, 500, 2.5 + 27.5 / 31, 295},
+        {3, 1000, 2.5 + 3 * 27.5 / 31, 194},
+        {4, std::nullopt, 2.5 + 4 * 27.5 / 31, 165},
+        {16, std::nullopt, 2.5 + 16 * 27.5 / 31, 60},
+        {30, std::nullopt, 2.5 + 30 * 27.5 / 31, 34},
+        {31, std::nullopt, 30.0, 33},
+        {32, std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(RepeatDelayMs(c.code), c.delayMs);
+        EXPECT_EQ(RepeatIntervalMs(c.code), c.intervalMs);
+        ASSERT_EQ(RepeatRatePerSecond(c.code).has_value(), c.perSecond.has_value());
+        if (c.perSecond) {
+            EXPECT_NEAR(*RepeatRatePerSecond(c.code), *c.perSecond, 1e-9);
+        }
+    }
+    // Every code survives the trip through the session's units.
+    for (int code = 0; code <= kRepeatDelayCodeMax; ++code)
+        EXPECT_EQ(RepeatDelayCode(*RepeatDelayMs(code)), code);
+    for (int code = 0; code <= kRepeatRateCodeMax; ++code) {
+        EXPECT_EQ(RepeatRateCode(*RepeatRatePerSecond(code)), code);
+        EXPECT_EQ(RepeatRateCodeOfInterval(*RepeatIntervalMs(code)), code);
+    }
+}
+
+TEST(KeyRepeatCodes, SessionValuesBetweenAndBeyondCodesGoToTheNearest) {
+    struct Case {
+        int delayMs, delayCode;
+    };
+    const Case delays[] = {{0, 0}, {374, 0}, {376, 1}, {600, 1}, {660, 2}, {5000, 3}, {-20, 0}};
+    for (const Case& c : delays)
+        EXPECT_EQ(RepeatDelayCode(c.delayMs), c.delayCode) << c.delayMs;
+    struct RateCase {
+        int intervalMs, rateCode;
+    };
+    // 30 ms is GNOME's default, 40 ms the X server's; none or a negative one is "fastest".
+    const RateCase rates[] = {{30, 31}, {40, 25}, {1, 31}, {0, 31}, {-5, 31}, {1000, 0}};
+    for (const RateCase& c : rates)
+        EXPECT_EQ(RepeatRateCodeOfInterval(c.intervalMs), c.rateCode) << c.intervalMs;
+    EXPECT_EQ(RepeatRateCode(std::nan("")), kRepeatRateCodeMax);
+}
+
+TEST(ApplyKeyRepeat, WritesOnlyCodesThatDifferAndNeverOnesOutOfRange) {
+    FakeSystemSettings system; // delay 1, rate 31
+    using KeyWrite = std::pair<KeyboardSetting, int>;
+
+    KeyRepeatApplyReport report = ApplyKeyRepeat(system, {1, 20});
+    EXPECT_EQ(report.delay, ApplyOutcome::Unchanged);
+    EXPECT_EQ(report.rate, ApplyOutcome::Written);
+    EXPECT_FALSE(report.AnyFailed());
+    EXPECT_EQ(system.KeyboardWrites(), (std::vector<KeyWrite>{{KeyboardSetting::RepeatRate, 20}}));
+
+    system.ClearWrites();
+    EXPECT_FALSE(ApplyKeyRepeat(system, {1, 20}).AnyFailed());
+    EXPECT_TRUE(system.KeyboardWrites().empty());
+
+    report = ApplyKeyRepeat(system, {4, -1});
+    EXPECT_EQ(report.delay, ApplyOutcome::OutOfRange);
+    EXPECT_EQ(report.rate, ApplyOutcome::OutOfRange);
+    EXPECT_TRUE(report.AnyFailed());
+    EXPECT_EQ(system.Write(KeyboardSetting::RepeatRate, 32), SystemSettings::Update::Failed);
+    EXPECT_TRUE(system.KeyboardWrites().empty());
+    EXPECT_EQ(ReadKeyRepeat(system)->rate, 20);
+
+    // What the session cannot take is said and is no failure; what fails is one.
+    system.SetSupported(KeyboardSetting::RepeatDelay, false);
+    system.SetFailing(KeyboardSetting::RepeatRate, true);
+    report = ApplyKeyRepeat(system, {0, 5});
+    EXPECT_EQ(report.delay, ApplyOutcome::Unsupported);
+    EXPECT_EQ(report.rate, ApplyOutcome::Failed);
+    EXPECT_TRUE(report.AnyFailed());
+    EXPECT_FALSE(ReadKeyRepeat(system).has_value());
+}
+
+TEST(ReadLockKeys, OnlyShownKeysCountAndASessionShowingNoneAnswersNothing) {
+    FakeSystemSettings system;
+    system.SetLock(LockKey::CapsLock, true);
+    system.SetLock(LockKey::ScrollLock, true);
+    system.SetSupported(LockKey::ScrollLock, false);
+    const auto keys = ReadLockKeys(system);
+    ASSERT_TRUE(keys.has_value());
+    EXPECT_FALSE(keys->numLock);
+    EXPECT_TRUE(keys->capsLock);
+    EXPECT_FALSE(keys->scrollLock);
+
+    FakeSystemSettings none{std::set<PointerSetting>{}};
+    none.SetLock(LockKey::CapsLock, true);
+    EXPECT_FALSE(ReadLockKeys(none).has_value());
+}
+
 TEST(PointerSpeedUnit, EndsAndNeutralMeetTheUnitRangeAndEverySpeedComesBack) {
     EXPECT_DOUBLE_EQ(PointerSpeedToUnit(1), -1.0);
     EXPECT_DOUBLE_EQ(PointerSpeedToUnit(10), 0.0);
@@ -165,6 +301,8 @@ TEST(CreateSystemSettings, WaylandWithoutAKnownDesktopTakesNothing) {
     const auto settings = CreateSystemSettings(session);
     for (PointerSetting setting : kPointerSettings)
         EXPECT_FALSE(settings->Supports(setting)) << PointerSettingName(setting);
+    for (KeyboardSetting setting : kKeyboardSettings)
+        EXPECT_FALSE(settings->Supports(setting)) << KeyboardSettingName(setting);
 }
 
 TEST(CreateSystemSettings, KdeSessionsUseTheirConfigurationFolder) {
@@ -172,9 +310,12 @@ TEST(CreateSystemSettings, KdeSessionsUseTheirConfigurationFolder) {
     session.currentDesktop = QStringLiteral("KDE");
     session.configFolder = QStringLiteral("/nonexistent");
     const auto settings = CreateSystemSettings(session);
-    EXPECT_EQ(settings->Name(), QStringLiteral("KDE"));
+    EXPECT_TRUE(settings->Name().startsWith(QStringLiteral("KDE")))
+        << settings->Name().toStdString();
     EXPECT_FALSE(settings->Supports(PointerSetting::WheelPageScroll));
     EXPECT_TRUE(settings->Supports(PointerSetting::WheelLines));
     // No X server in this session: nothing would make a new speed take effect.
     EXPECT_FALSE(settings->Supports(PointerSetting::PointerSpeed));
+    // KWin follows the repeat in the file.
+    EXPECT_TRUE(settings->Supports(KeyboardSetting::RepeatRate));
 }
