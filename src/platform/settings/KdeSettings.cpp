@@ -231,7 +231,7 @@ void KdeSettings::BroadcastChange(Change change) {
         g_variant_builder_init(&keys, G_VARIANT_TYPE("aay"));
         for (const char* key : {"RepeatDelay", "RepeatRate"})
             g_variant_builder_add_value(
-                &keys, g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, key, strlen(key), 1));
+                &keys, g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, key, std::strlen(key), 1));
         GVariantBuilder groups;
         g_variant_builder_init(&groups, G_VARIANT_TYPE("a{saay}"));
         g_variant_builder_add(&groups, "{saay}", "Keyboard", &keys);
