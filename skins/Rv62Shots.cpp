@@ -2,6 +2,7 @@
 
 #include "PageShot.h"
 #include "Pages.h"
+#include "devices/keyboard/KeyboardElements.h"
 #include "devices/keyboard/rv62/Rv62KeyElements.h"
 #include "skin/ColorRef.h"
 #include "skins/keyboard/Rv62Layouts.h"

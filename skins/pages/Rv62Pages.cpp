@@ -202,17 +202,19 @@ std::vector<Element> directionButtons(QPoint at, Glyph first, Glyph second) {
                         {at + QPoint(half + 4, 0), QSize(half, kDirectionArea.height())}, second)};
 }
 
-// Option marks with their captions, spread under a track bar.
-std::vector<Element> markedOptions(const QString& prefix, const std::vector<int>& rows,
-                                   QRect span) {
+// Option marks with their captions, spread under a track bar from its left end: each
+// option's number and caption row.
+std::vector<Element> markedOptions(const QString& prefix,
+                                   const std::vector<std::pair<int, int>>& options, QRect span) {
     std::vector<Element> elements;
-    const int step = span.width() / int(rows.size());
-    for (int i = 0; i < int(rows.size()); ++i) {
-        const QString name = prefix + QString::number(i + 1);
+    const int step = span.width() / int(options.size());
+    for (int i = 0; i < int(options.size()); ++i) {
+        const QString name = prefix + QString::number(options[size_t(i)].first);
         const int x = span.left() + i * step;
         elements.push_back(radio(name, {x, span.top() + 3, 18, 18}));
         elements.push_back(label(name + QStringLiteral(" Caption"),
-                                 {x + 20, span.top(), step - 22, 24}, leftAligned(row(rows[i]))));
+                                 {x + 20, span.top(), step - 22, 24},
+                                 leftAligned(row(options[size_t(i)].second))));
     }
     return elements;
 }
@@ -243,13 +245,14 @@ Page lightingPage() {
                field("Play Time Edit", {132, 351, 76, 22}),
                label("Play Time Caption1", {232, 348, 70, 28}, leftAligned(row(298))),
 
+               // Speed 0, the fastest, at the track's left end as "Speed3".
                label("Speed Caption", {318, 238, 200, 22}, leftAligned(row(118, 10, true))),
-               label("Speed Low Caption", {318, 264, 70, 20}, row(109)),
+               label("Speed High Caption", {318, 264, 70, 20}, row(111)),
                slider("Speed TrackBar", {392, 264, 180, 20}),
-               label("Speed High Caption", {576, 264, 70, 20}, row(111)),
+               label("Speed Low Caption", {576, 264, 70, 20}, row(109)),
            });
-    append(page.elements,
-           markedOptions(QStringLiteral("Speed"), {109, 110, 111}, {318, 286, 330, 24}));
+    append(page.elements, markedOptions(QStringLiteral("Speed"), {{3, 111}, {2, 110}, {1, 109}},
+                                        {318, 286, 330, 24}));
     append(page.elements,
            {
                label("Brightness Caption", {318, 314, 200, 22}, leftAligned(row(145, 10, true))),
@@ -258,11 +261,13 @@ Page lightingPage() {
                label("Brightness High Caption", {576, 340, 70, 20}, row(115)),
            });
     append(page.elements,
-           markedOptions(QStringLiteral("Brightness"), {116, 113, 114, 115}, {318, 362, 330, 24}));
+           markedOptions(QStringLiteral("Brightness"), {{1, 116}, {2, 113}, {3, 114}, {4, 115}},
+                         {318, 362, 330, 24}));
 
     // The colour of the mode: nine slots, the slot's colour and, unless colours are
-    // random, its editors in one area the page hides as a whole.
-    const QRect userArea{678, 118, 238, 250};
+    // random, its editors. Their area only heads them: an area over them would paint their
+    // place afresh whenever the pointer enters it, and wipe the track bars' thumbs.
+    const QRect userArea{678, 112, 238, 4};
     append(page.elements, {check("Light On", {678, 10, 238, 28}, row(117, 10, true))});
     append(page.elements, series("Custom Color", 9, {678, 46, 24, 24}, {27, 0}, swatch));
     append(page.elements, {
