@@ -23,14 +23,17 @@ enum class KeySymbol {
     Next,
 };
 
-// What a keycap shows, on one line: from the left the key's character or name, its
-// character with Shift and its symbol; at the right end its character with AltGr or in
-// the layout's second script.
+// What a keycap shows, on one line: from the left the key's character or name (struck
+// through on a key that switches that key off), its character with Shift and its symbol;
+// at the right end its character with AltGr or in the layout's second script.
 struct Legend {
     QString base;
     QString shifted = {};
     QString alt = {};
     KeySymbol symbol = KeySymbol::None;
+    bool struck = false;
+
+    bool operator==(const Legend&) const = default;
 };
 
 // One keycap as a picture shows it, in page pixels.

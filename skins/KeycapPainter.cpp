@@ -226,14 +226,29 @@ QStringList legendFontFamilies() {
     return {QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans CJK KR")};
 }
 
-void paintLegend(QPainter& painter, const QRectF& zone, qreal pixelSize, const Legend& legend,
-                 const QColor& text, const QColor& second) {
-    qreal size = pixelSize;
-    LegendSpan span = measure(legend, size);
-    while (span.total > zone.width() && size > kSmallestLegend) {
-        size = std::max(kSmallestLegend, size - 0.5);
-        span = measure(legend, size);
+LegendFit fitLegend(const Legend& whole, qreal width, qreal pixelSize) {
+    // On a key too small for all of it, the legend loses the Shift character first, then
+    // the second script's, then the sign beside its name; a sign alone stays as long as it
+    // fits.
+    const Legend shorter[] = {whole,
+                              {whole.base, {}, whole.alt, whole.symbol, whole.struck},
+                              {whole.base, {}, {}, whole.symbol, whole.struck},
+                              {whole.base, {}, {}, KeySymbol::None, whole.struck},
+                              {{}, {}, {}, whole.symbol}};
+    for (const Legend& candidate : shorter) {
+        qreal size = pixelSize;
+        while (measure(candidate, size).total > width && size > kSmallestLegend)
+            size = std::max(kSmallestLegend, size - 0.5);
+        if (measure(candidate, size).total <= width)
+            return {candidate, size};
     }
+    return {{}, pixelSize};
+}
+
+void paintLegend(QPainter& painter, const QRectF& zone, qreal pixelSize, const Legend& whole,
+                 const QColor& text, const QColor& second) {
+    const auto [legend, size] = fitLegend(whole, zone.width(), pixelSize);
+    const LegendSpan span = measure(legend, size);
     const QFont font = legendFont(size);
     const QFontMetricsF metrics(font);
     const qreal centreY = zone.center().y();
@@ -247,6 +262,10 @@ void paintLegend(QPainter& painter, const QRectF& zone, qreal pixelSize, const L
     if (!legend.base.isEmpty()) {
         painter.setPen(text);
         painter.drawText(QPointF(x, baseline), legend.base);
+        if (legend.struck) {
+            const qreal middle = baseline - metrics.xHeight() / 2;
+            painter.drawLine(QPointF(x - 1, middle), QPointF(x + span.base + 1, middle));
+        }
         x += span.base + span.gap;
     }
     if (!legend.shifted.isEmpty()) {

@@ -14,7 +14,15 @@ void paintKeycap(QPainter& painter, const Element& element, State state);
 // around them left white so that a tint keeps them legible.
 void paintKeycapMask(QPainter& painter, const Keycap& keycap);
 
-// The legend on one line in the zone, shrunk until it fits (no smaller than 6 pixels).
+// What of a legend a zone that wide shows on one line, and at which size: shrunk until it
+// fits (no smaller than 6 pixels), and shortened where that is not enough.
+struct LegendFit {
+    Legend shown;
+    qreal size;
+};
+LegendFit fitLegend(const Legend& legend, qreal width, qreal pixelSize);
+
+// The legend on one line in the zone, as it fits.
 void paintLegend(QPainter& painter, const QRectF& zone, qreal pixelSize, const Legend& legend,
                  const QColor& text, const QColor& second);
 

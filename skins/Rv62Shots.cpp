@@ -2,6 +2,7 @@
 
 #include "PageShot.h"
 #include "Pages.h"
+#include "devices/keyboard/KeyboardElements.h"
 #include "devices/keyboard/rv62/Rv62KeyElements.h"
 #include "skin/ColorRef.h"
 #include "skins/keyboard/Rv62Layouts.h"
@@ -45,6 +46,15 @@ QImage withKeyboard(PageShot& page, const Page& spec, PageShot& keyboard) {
         painter.drawImage(place->rect.topLeft(), keyboard.image());
     }
     return image;
+}
+
+// The state captions as the page fills them from the game-mode dialog: all keys, the
+// Super key off and WASD exchanged.
+void showGameModeState(PageShot& page, const Page& spec, const QStringList& rows) {
+    if (const Element* mode = elementNamed(spec, QStringLiteral("Keyboard Mode State Caption")))
+        page.setCaption(*mode, rows.value(146) + QStringLiteral(" : ") + rows.value(148));
+    if (const Element* options = elementNamed(spec, QStringLiteral("GMode Lock State Caption")))
+        page.setCaption(*options, rows.value(149) + QLatin1Char('\n') + rows.value(150));
 }
 
 // Function names of the catalogue on a few keys: short, long (elided) and one marked.
@@ -108,6 +118,7 @@ std::vector<NamedShot> rv62LayoutShots(const QString& skinsFolder, const QString
         PageShot keys(skinsFolder, *buttonKeys, fontFamily);
         if (buttonShot.skin() && keys.skin()) {
             buttonShot.setCaptions(rows);
+            showGameModeState(buttonShot, *button, rows);
             captionKeys(keys, *buttonKeys, rows);
             shots.push_back({QStringLiteral("RV62_skin_button") + suffix,
                              withKeyboard(buttonShot, *button, keys)});

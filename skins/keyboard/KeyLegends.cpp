@@ -12,6 +12,7 @@ struct LegendRow {
     const char* shifted = "";
     const char* alt = "";
     KeySymbol symbol = None;
+    bool struck = false;
 };
 
 constexpr LegendRow kUs[] = {
@@ -123,7 +124,7 @@ constexpr LegendRow kUs[] = {
     // The two keys ISO adds: left of the left Shift, and left of the Enter's lower part.
     {"KEY_NONUS_BACK_OBLIQUELINE", "\\", "|"},
     {"KEY_BACK_OBLIQUELINE1", "#", "~"},
-    {"KEY_WIN_LOCK", "Super", "", "", Padlock},
+    {"KEY_WIN_LOCK", "Super", "", "", None, true},
     {"KEY_KEY_LOCK", "", "", "", Padlock},
     {"KEY_MUTE", "", "", "", Mute},
     {"KEY_M1", "M1"},
@@ -378,7 +379,7 @@ Legend legendOf(const Rv62Layout& layout, std::string_view element) {
     if (!row)
         return {};
     return {QString::fromUtf8(row->base), QString::fromUtf8(row->shifted),
-            QString::fromUtf8(row->alt), row->symbol};
+            QString::fromUtf8(row->alt), row->symbol, row->struck};
 }
 
 } // namespace kovrant::skins

@@ -62,14 +62,13 @@ Keycap KeyboardDrawing::keycap(const QRect& keyCell, const QRect& lowerPart, Leg
         cap.legend = std::move(legend);
     if (look_ == Look::Key) {
         // Legends along the top, the program's caption below them.
-        const int zoneHeight = qRound(pitch_ * 0.36);
-        cap.legendZone = QRectF(face.left() + 3, face.top() + 2, face.width() - 6, zoneHeight);
-        cap.legendSize = zoneHeight * 0.75;
-        const int captionTop = face.top() + 2 + zoneHeight;
-        cap.captionRect =
-            QRect(face.left() + 1, captionTop, face.width() - 2, face.bottom() - captionTop);
+        const int zoneHeight = qRound(pitch_ * 0.34);
+        cap.legendZone = QRectF(face.left() + 2, face.top() + 1, face.width() - 4, zoneHeight);
+        cap.legendSize = zoneHeight * 0.8;
+        const int captionTop = face.top() + 1 + zoneHeight;
+        cap.captionRect = QRect(face.left(), captionTop, face.width(), face.bottom() - captionTop);
     } else {
-        cap.legendZone = QRectF(face).adjusted(3, 2, -3, -2);
+        cap.legendZone = QRectF(face).adjusted(2, 2, -2, -2);
         cap.legendSize = std::min(10.0, pitch_ * 0.36);
     }
     return cap;

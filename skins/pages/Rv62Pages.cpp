@@ -20,7 +20,7 @@ constexpr QSize kDeviceImage{96, 72};
 
 // Key pitches: the button page's keys take a caption under their legends, the lighting
 // page's only a tint, the sensitivity page shows a picture.
-constexpr int kButtonPitch = 34;
+constexpr int kButtonPitch = 32;
 constexpr int kLightingPitch = 28;
 constexpr int kPicturePitch = 18;
 constexpr int kPlateMargin = 6;
@@ -53,34 +53,39 @@ const Rv62Layout& firstLayout() {
 Page buttonPage() {
     Page page{"RV62/skin_button.ini", kPageSize};
     const QSize keyboard = buttonKeys(firstLayout()).size();
+    // The keyboard with the page's buttons beside it, its options and their state under it.
+    const int side = keyboard.width() + 16;
     const int bandTop = keyboard.height() + 14;
-    page.panels = {{0, 0, kPageSize.width(), bandTop - 6},
+    page.panels = {{0, 0, side - 8, bandTop - 6},
+                   {side, 0, kPageSize.width() - side, bandTop - 6},
                    {0, bandTop, kPageSize.width(), kPageSize.height() - bandTop}};
-    const int y = bandTop + 6;
+    const int x = side + 10;
+    const int w = kPageSize.width() - 10 - x;
+    const int y = bandTop + 8;
     page.elements = {
-        area("Keyboard Posi", placeOf({(kPageSize.width() - keyboard.width()) / 2, 4}, keyboard)),
+        area("Keyboard Posi", placeOf({8, 4}, keyboard)),
 
-        label("Keyboard Mode Caption", {16, y, 210, 22}, leftAligned(row(146, 9, true))),
-        radio("Std Keyboard", {18, y + 32, 18, 18}),
-        label("Std Keyboard Caption", {40, y + 29, 186, 24}, leftAligned(row(147))),
-        radio("Bmp Keyboard", {18, y + 62, 18, 18}),
-        label("Bmp Keyboard Caption", {40, y + 59, 186, 24}, leftAligned(row(148))),
+        button("Macro Manager", {x, 14, w, 32}, row(92, 10, true)),
+        button("Game Mode", {x, 54, w, 32}, row(300, 10, true)),
+        label("RESET DEFAULT String", {x, 150, w, 48}, wrapped(row(129))),
+        button("RESET DEFAULT", {x + (w - 100) / 2, 204, 100, 30}, row(128, 10, true)),
 
-        check("Keyboard Option Win Lock", {236, y + 1, 20, 24}),
-        label("Keyboard Option Win Lock Caption", {258, y + 1, 290, 24}, leftAligned(row(149))),
-        check("Keyboard Option WASD Change", {236, y + 29, 20, 24}),
-        label("Keyboard Option WASD Change Caption", {258, y + 29, 290, 24}, leftAligned(row(150))),
-        button("Game Mode", {236, y + 60, 150, 30}, row(300, 10, true)),
-        button("Macro Manager", {394, y + 60, 154, 30}, row(92, 10, true)),
+        label("Keyboard Mode Caption", {16, y, 200, 22}, leftAligned(row(146, 9, true))),
+        radio("Std Keyboard", {18, y + 34, 18, 18}),
+        label("Std Keyboard Caption", {40, y + 31, 186, 24}, leftAligned(row(147))),
+        radio("Bmp Keyboard", {18, y + 66, 18, 18}),
+        label("Bmp Keyboard Caption", {40, y + 63, 186, 24}, leftAligned(row(148))),
+
+        check("Keyboard Option Win Lock", {236, y + 31, 20, 24}),
+        label("Keyboard Option Win Lock Caption", {258, y + 31, 300, 24}, leftAligned(row(149))),
+        check("Keyboard Option WASD Change", {236, y + 63, 20, 24}),
+        label("Keyboard Option WASD Change Caption", {258, y + 63, 300, 24}, leftAligned(row(150))),
 
         // What the game-mode dialog set: the key mode, then one line per option.
-        label("Keyboard Mode State Caption", {560, y, 200, 20},
+        label("Keyboard Mode State Caption", {572, y, 340, 20},
               leftAligned(sample("Key Mode : All Keys"))),
-        label("GMode Lock State Caption", {560, y + 20, 200, 72},
+        label("GMode Lock State Caption", {572, y + 20, 340, 90},
               leftAligned(wrapped(sample("Disable Super Key\nSwitch WASD and arrow keys")))),
-
-        label("RESET DEFAULT String", {772, y, 144, 48}, wrapped(row(129))),
-        button("RESET DEFAULT", {794, y + 58, 100, 30}, row(128, 10, true)),
     };
     for (const Rv62Layout& layout : rv62Layouts()) {
         page.pictures.push_back(
@@ -197,17 +202,19 @@ std::vector<Element> directionButtons(QPoint at, Glyph first, Glyph second) {
                         {at + QPoint(half + 4, 0), QSize(half, kDirectionArea.height())}, second)};
 }
 
-// Option marks with their captions, spread under a track bar.
-std::vector<Element> markedOptions(const QString& prefix, const std::vector<int>& rows,
-                                   QRect span) {
+// Option marks with their captions, spread under a track bar from its left end: each
+// option's number and caption row.
+std::vector<Element> markedOptions(const QString& prefix,
+                                   const std::vector<std::pair<int, int>>& options, QRect span) {
     std::vector<Element> elements;
-    const int step = span.width() / int(rows.size());
-    for (int i = 0; i < int(rows.size()); ++i) {
-        const QString name = prefix + QString::number(i + 1);
+    const int step = span.width() / int(options.size());
+    for (int i = 0; i < int(options.size()); ++i) {
+        const QString name = prefix + QString::number(options[size_t(i)].first);
         const int x = span.left() + i * step;
         elements.push_back(radio(name, {x, span.top() + 3, 18, 18}));
         elements.push_back(label(name + QStringLiteral(" Caption"),
-                                 {x + 20, span.top(), step - 22, 24}, leftAligned(row(rows[i]))));
+                                 {x + 20, span.top(), step - 22, 24},
+                                 leftAligned(row(options[size_t(i)].second))));
     }
     return elements;
 }
@@ -217,15 +224,15 @@ Page lightingPage() {
     const QSize keyboard = lightingKeys(firstLayout()).size();
     page.panels = {{0, 0, 658, kPageSize.height()}, {666, 0, 262, kPageSize.height()}};
     // The mode's name in a box, its menu opened by the chevron beside it.
-    Element modeName = field("Mode1 Mode Caption", {16, 264, 200, 30});
+    Element modeName = field("Mode1 Mode Caption", {16, 264, 214, 30});
     modeName.caption = row(333, 10, true);
     page.elements = {
         area("Keyboard Posi", placeOf({8, 8}, keyboard)),
 
         label("Mode Caption", {16, 238, 200, 22}, leftAligned(row(117, 10, true))),
         modeName,
-        glyphButton("Mode1 Mode Sel", {220, 264, 32, 30}, Glyph::ChevronDown),
-        glyphButton("Mode1 Color", {258, 264, 44, 30}, Glyph::Sliders),
+        glyphButton("Mode1 Mode Sel", {234, 264, 30, 30}, Glyph::ChevronDown),
+        glyphButton("Mode1 Color", {268, 264, 38, 30}, Glyph::Sliders),
         label("Direction Caption", {16, 306, 110, 28}, leftAligned(row(123))),
         area("Direction Area", kDirectionArea),
     };
@@ -238,13 +245,14 @@ Page lightingPage() {
                field("Play Time Edit", {132, 351, 76, 22}),
                label("Play Time Caption1", {232, 348, 70, 28}, leftAligned(row(298))),
 
+               // Speed 0, the fastest, at the track's left end as "Speed3".
                label("Speed Caption", {318, 238, 200, 22}, leftAligned(row(118, 10, true))),
-               label("Speed Low Caption", {318, 264, 70, 20}, row(109)),
+               label("Speed High Caption", {318, 264, 70, 20}, row(111)),
                slider("Speed TrackBar", {392, 264, 180, 20}),
-               label("Speed High Caption", {576, 264, 70, 20}, row(111)),
+               label("Speed Low Caption", {576, 264, 70, 20}, row(109)),
            });
-    append(page.elements,
-           markedOptions(QStringLiteral("Speed"), {109, 110, 111}, {318, 286, 330, 24}));
+    append(page.elements, markedOptions(QStringLiteral("Speed"), {{3, 111}, {2, 110}, {1, 109}},
+                                        {318, 286, 330, 24}));
     append(page.elements,
            {
                label("Brightness Caption", {318, 314, 200, 22}, leftAligned(row(145, 10, true))),
@@ -253,11 +261,13 @@ Page lightingPage() {
                label("Brightness High Caption", {576, 340, 70, 20}, row(115)),
            });
     append(page.elements,
-           markedOptions(QStringLiteral("Brightness"), {116, 113, 114, 115}, {318, 362, 330, 24}));
+           markedOptions(QStringLiteral("Brightness"), {{1, 116}, {2, 113}, {3, 114}, {4, 115}},
+                         {318, 362, 330, 24}));
 
     // The colour of the mode: nine slots, the slot's colour and, unless colours are
-    // random, its editors in one area the page hides as a whole.
-    const QRect userArea{678, 118, 238, 260};
+    // random, its editors. Their area only heads them: an area over them would paint their
+    // place afresh whenever the pointer enters it, and wipe the track bars' thumbs.
+    const QRect userArea{678, 112, 238, 4};
     append(page.elements, {check("Light On", {678, 10, 238, 28}, row(117, 10, true))});
     append(page.elements, series("Custom Color", 9, {678, 46, 24, 24}, {27, 0}, swatch));
     append(page.elements, {

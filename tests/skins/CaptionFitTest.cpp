@@ -65,6 +65,20 @@ std::vector<RunTimeCaption> runTimeCaptions() {
         {"skin_main_synchronize.ini", "Light Effect Select", each({101, 105})},
         {"RV31/skin_lighting.ini", "Light Effect Select", each({101, 103, 105, 107})},
         {"RV31/skin_button.ini", "Btn1", functionNames()},
+        // The RV62's mode names on the mode box, the key mode and game-mode options the
+        // dialog set (all of them, one per line), the play time in seconds or stops.
+        {"RV62/skin_lighting.ini", "Mode1 Mode Caption",
+         each({227, 228, 106, 221, 243, 142, 294, 229, 242, 295, 333, 334})},
+        {"RV62/skin_lighting.ini", "Play Time Caption", each({296, 297})},
+        {"RV62/skin_lighting.ini", "Play Time Caption1", each({298, 299})},
+        {"RV62/skin_button.ini",
+         "Keyboard Mode State Caption",
+         {{146, 147}, {146, 148}},
+         "%1 : %2"},
+        {"RV62/skin_button.ini",
+         "GMode Lock State Caption",
+         {{149, 150, 302, 301, 303}},
+         "%1\n%2\n%3\n%4\n%5"},
         // The colour editor's title stands at the left; its play time counts seconds or
         // stops.
         {"skin_color_choice.ini", "Caption Color Control", each({124}), "%1", kLeft},
@@ -211,6 +225,25 @@ TEST_P(CaptionFitTest, EveryCaptionOfEveryPageShowsWhole) {
                         caption.alignment);
         }
     }
+}
+
+// The program captions a keyboard's keys with their functions and elides what is too long
+// (the tool tip shows it whole): every key has room for a short name at the page's caption
+// size, in each language's font.
+TEST_P(CaptionFitTest, EveryKeyHoldsAShortFunctionName) {
+    const QString shortName = QStringLiteral("Mute");
+    int keys = 0;
+    for (const Page& page : allPages()) {
+        PageShot shot(QStringLiteral(KOVRANT_GENERATED_SKINS), page, family());
+        for (const Element& element : page.elements) {
+            if (element.look != Look::Key || !element.keycap)
+                continue;
+            ASSERT_NE(shot.skin(), nullptr) << page.definition.toStdString();
+            expectWhole(shot, page, element, shortName, QStringLiteral("(sample)"));
+            ++keys;
+        }
+    }
+    EXPECT_GT(keys, 8 * 100);
 }
 
 std::vector<int> offeredLanguages() {

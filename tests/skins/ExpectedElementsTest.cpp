@@ -3,6 +3,7 @@
 // page description that drops or misspells one fails.
 
 #include "SkinFile.h"
+#include "devices/keyboard/KeyboardElements.h"
 #include "devices/keyboard/rv62/Rv62KeyElements.h"
 
 #include <QSet>
