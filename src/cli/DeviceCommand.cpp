@@ -456,6 +456,8 @@ int DeviceRun::read() {
     if (!attach())
         return Failed;
     out_ << "read the " << model_ << "; active profile " << object_->ActiveProfile + 1 << "\n";
+    for (const QString& line : device_->DeviceDetails())
+        out_ << "  " << line << "\n";
     for (int p = 0; p < ProfileCount; ++p)
         out_ << "  " << profileLabel(p) << "\n";
     warnAboutSessionSettings();
@@ -510,7 +512,8 @@ int DeviceRun::apply(const DeviceCommandOptions& options) {
         out_ << "imported " << options.from << " into profile " << target + 1
              << (macros ? QStringLiteral(" (%1 macro buttons)").arg(macros) : QString()) << "\n";
     out_ << "applied " << profileLabel(target) << " to the " << model_;
-    if (options.activate)
+    // Models that write every profile make the written one active whether asked or not.
+    if (object_->ActiveProfile == target)
         out_ << "; it is the active profile now";
     out_ << "\n";
     warnAboutSessionSettings();

@@ -4,6 +4,8 @@
 #include "ProfileStore.h"
 #include "TClassDevice.h"
 
+#include <QStringList>
+
 namespace kovrant {
 
 struct UsbIdentity;
@@ -55,6 +57,9 @@ public:
     ProfileStore& profiles() { return profiles_; }
     const DeviceModelTraits& traits() const { return traits_; }
     bool HasUnappliedChanges() const override { return profiles_.hasUnsavedChanges(); }
+    // What a tool tells about the attached device besides its profiles, one line each
+    // ("layout UK (index 1); memory protocol: yes"); most models have nothing to add.
+    virtual QStringList DeviceDetails() const { return {}; }
 
 protected:
     // The linked-program table mirrors the path field of every profile record.

@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -541,8 +542,9 @@ TEST_F(KovrantctlDevice, AConfigurationFileTooLargeToReadIsNotSavedOver) {
     EXPECT_EQ(fileBytes(config), tooLarge);
 }
 
-QByteArray withRecordChecksum(QByteArray record) {
-    uint16_t sum = 0x4AB3;
+// The record checksum in the last two bytes; the RV31 starts its sum at 0x4AB3.
+QByteArray withRecordChecksum(QByteArray record, uint16_t seed = 0x4AB3) {
+    uint16_t sum = seed;
     for (qsizetype i = 0; i < record.size() - 2; ++i)
         sum = uint16_t(sum + uint8_t(record[i]));
     record[record.size() - 2] = char(sum & 0xFF);
@@ -840,6 +842,172 @@ TEST_F(KovrantctlDevice, AFifoInPlaceOfAStoredFileStopsTheCommandsThatNeedIt) {
                     S_ISFIFO(status.st_mode))
             << "replaced";
         EXPECT_TRUE(QDir(configDir()).entryList({"*.damaged-*"}).isEmpty());
+    }
+}
+
+} // namespace
+} // namespace kovrant
+
+namespace kovrant {
+namespace {
+
+constexpr qsizetype Rv62SettingsOffset = 275124;
+constexpr qsizetype Rv62SettingsChecksummed = 114;
+constexpr qsizetype Rv62ModeByte = Rv62SettingsOffset + 5;
+constexpr qsizetype Rv62AssignmentsOffset = 1084;
+constexpr uint16_t Rv62RecordSeed = 0x4AB0;
+constexpr uint16_t Rv62BlockSeed = 0x4AB2;
+constexpr uint8_t WaveMode = 8;
+
+// The RV62 from kovrantctl: the keyboard's layout and memory access, and what it does
+// when the firmware gives no access or a write stops.
+class KovrantctlKeyboard : public KovrantctlDevice {
+protected:
+    QString rv62Profile(int number) const {
+        return configDir() + QStringLiteral("/Default%1.RV62").arg(number);
+    }
+
+    // Profile 2 as the keyboard holds it, in wave mode and with key 21's function
+    // changed: a settings block and one unit of key pages to write.
+    QString changedProfile() {
+        const QString file = filePath("changed.RV62");
+        if (QFileInfo::exists(file))
+            return file;
+        EXPECT_EQ(run({"RV62", "export", "2", file}).exitCode, 0);
+        QByteArray record = fileBytes(file);
+        record[Rv62ModeByte] = char(WaveMode);
+        uint16_t sum = Rv62BlockSeed;
+        for (qsizetype i = 0; i < Rv62SettingsChecksummed; ++i)
+            sum = uint16_t(sum + uint8_t(record[Rv62SettingsOffset + i]));
+        record[Rv62SettingsOffset + Rv62SettingsChecksummed] = char(sum & 0xFF);
+        record[Rv62SettingsOffset + Rv62SettingsChecksummed + 1] = char(sum >> 8);
+        record[Rv62AssignmentsOffset + 20 * 295 + 41 + 5] = 0x33; // somewhere in its items
+        writeFile(file, withRecordChecksum(record, Rv62RecordSeed));
+        return file;
+    }
+};
+
+// The memory requests of a transfer log (windows 0x40, reads 0x42 and 0x44, writes and
+// announcements 0x42 to 0x46), each cut to its report id and address.
+QStringList memoryRequests(const QByteArray& log) {
+    QStringList requests;
+    for (const QByteArray& line : log.split('\n')) {
+        const bool set = line.startsWith("set 4") && line.size() > 5 && line[5] <= '6';
+        if (set || line.startsWith("get 42") || line.startsWith("get 44"))
+            requests << QString::fromLatin1(line.left(set ? 18 : 6));
+    }
+    return requests;
+}
+
+TEST_F(KovrantctlKeyboard, ReadShowsTheLayoutAndThatTheKeyboardGivesAccessToItsMemory) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"RV62", "layout US (index 0)"},
+        {"RV62:layout=1", "layout UK (index 1)"},
+        {"RV62:layout=9", "layout US (index 9)"}, // no such layout: the first one's skins
+    };
+    for (const auto& [simulate, layout] : cases) {
+        SCOPED_TRACE(simulate);
+        const QString log = filePath("log.txt");
+        const Finished result = run({"--simulate", simulate, "--sim-log", log, "RV62", "read"});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_TRUE(result.out.startsWith("read the RV62; active profile 1\n  " +
+                                          QByteArray(layout) +
+                                          "; memory protocol: yes\n  "
+                                          "profile 1 (PROFILE1)\n"))
+            << result.out.toStdString();
+        const QStringList requests = memoryRequests(fileBytes(log));
+        EXPECT_EQ(
+            requests.count(QStringLiteral("get 42")) + requests.count(QStringLiteral("get 44")), 75)
+            << "five profiles of fifteen windows";
+        EXPECT_TRUE(requests.filter(QRegularExpression("^set 4[2-6]")).isEmpty())
+            << requests.join('|').toStdString();
+        EXPECT_TRUE(QFileInfo::exists(rv62Profile(5)));
+    }
+}
+
+TEST_F(KovrantctlKeyboard, WithoutMemoryAccessReadApplyAndResetAskForAFirmwareUpdate) {
+    ASSERT_EQ(run({"--simulate", "RV62", "RV62", "read"}).exitCode, 0);
+    ASSERT_EQ(run({"RV62", "import", "2", changedProfile()}).exitCode, 0);
+    const auto before = configFiles();
+    const QStringList commands[] = {
+        {"read"},
+        {"apply", "--profile", "2", "--activate"},
+        {"apply", "--profile", "3", "--from", changedProfile()},
+        {"reset", "2"},
+    };
+    for (const QStringList& command : commands) {
+        SCOPED_TRACE(command.join(' ').toStdString());
+        const QString log = filePath("log.txt");
+        const Finished result =
+            run(QStringList{"--simulate", "RV62:noprotocol", "--sim-log", log, "RV62"} + command);
+        EXPECT_EQ(result.exitCode, 1);
+        expectOneErrorLine(result, "the keyboard's firmware does not give access to its memory; "
+                                   "update its firmware; nothing was done, the files are as "
+                                   "they were");
+        EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+        EXPECT_EQ(configFiles(), before);
+        EXPECT_TRUE(fileBytes(log).startsWith("out 09 01")) << "the keyboard was asked";
+        EXPECT_EQ(memoryRequests(fileBytes(log)), QStringList());
+    }
+}
+
+TEST_F(KovrantctlKeyboard, ApplyWritesWhatChangedAndTheKeyboardKeepsItForTheNextRead) {
+    const QString state = filePath("state");
+    const QStringList simulate{"--simulate", "RV62:layout=1", "--sim-state", state};
+    ASSERT_EQ(run(simulate + QStringList{"RV62", "read"}).exitCode, 0);
+    const QString log = filePath("log.txt");
+    const Finished apply =
+        run(simulate + QStringList{"--sim-log", log, "RV62", "apply", "--profile", "2", "--from",
+                                   changedProfile()});
+    ASSERT_EQ(apply.exitCode, 0) << apply.err.toStdString();
+    EXPECT_TRUE(apply.out.endsWith("applied profile 2 (PROFILE2) to the RV62; it is the active "
+                                   "profile now\n"))
+        << apply.out.toStdString();
+    const QByteArray transfers = fileBytes(log);
+    const QStringList writes = memoryRequests(transfers.mid(transfers.lastIndexOf("out 09 02")));
+    EXPECT_EQ(writes, (QStringList{"set 46 00 00 02 00", "set 45 00 00 02 00", "set 46 00 30 02 00",
+                                   "set 42 00 30 02 00", "set 42 00 38 02 00", "set 40 00 00 00 00",
+                                   "get 44", "set 46 00 00 00 00", "set 45 00 00 00 00"}))
+        << writes.join('|').toStdString();
+
+    // With no files left, what the next run reads can only come from the keyboard.
+    ASSERT_TRUE(QDir(configDir()).removeRecursively());
+    const Finished read = run(simulate + QStringList{"RV62", "read"});
+    ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
+    EXPECT_TRUE(read.out.startsWith("read the RV62; active profile 2\n")) << read.out.toStdString();
+    EXPECT_EQ(uint8_t(fileBytes(rv62Profile(2))[Rv62ModeByte]), WaveMode);
+
+    const Finished reset = run(simulate + QStringList{"RV62", "reset", "2"});
+    ASSERT_EQ(reset.exitCode, 0) << reset.err.toStdString();
+    EXPECT_EQ(reset.out, "reset profile 2 (PROFILE2) of the RV62 to its defaults; it is the "
+                         "active profile now\n");
+    ASSERT_TRUE(QDir(configDir()).removeRecursively());
+    ASSERT_EQ(run(simulate + QStringList{"RV62", "read"}).exitCode, 0);
+    EXPECT_EQ(uint8_t(fileBytes(rv62Profile(2))[Rv62ModeByte]), 0);
+}
+
+// The settings block of profile 2 goes in, then its key pages or their unit announcement
+// fail: the command fails, the keyboard still leaves its write mode, the files stay.
+TEST_F(KovrantctlKeyboard, AWriteThatStopsPartwayFailsAndLeavesTheFiles) {
+    ASSERT_EQ(run({"--simulate", "RV62", "RV62", "read"}).exitCode, 0);
+    const QString changed = changedProfile();
+    const auto before = configFiles();
+    const std::pair<const char*, const char*> cases[] = {
+        {"set=0x42", "writing the RV62 stopped: the write of 2048 bytes at 0x23000: set feature "
+                     "report 66 failed; profile 2 was not applied, the files are as they were"},
+        {"set=0x46", "writing the RV62 stopped: the unit at 0x20000: set feature report 70 "
+                     "failed; profile 2 was not applied, the files are as they were"},
+    };
+    for (const auto& [fault, message] : cases) {
+        SCOPED_TRACE(fault);
+        const QString log = filePath("log.txt");
+        const Finished result = run({"--simulate", "RV62", "--sim-fault", fault, "--sim-log", log,
+                                     "RV62", "apply", "--profile", "2", "--from", changed});
+        EXPECT_EQ(result.exitCode, 1);
+        expectOneErrorLine(result, message);
+        EXPECT_EQ(configFiles(), before);
+        EXPECT_TRUE(fileBytes(log).trimmed().split('\n').last().startsWith("out 09 07"))
+            << fileBytes(log).toStdString();
     }
 }
 

@@ -185,6 +185,17 @@ void KeyboardDevice::ApplyShownRepeat() {
 
 // ---- Layout ----
 
+QStringList KeyboardDevice::DeviceDetails() const {
+    const QString protocol = ProtocolSupported() ? QStringLiteral("yes") : QStringLiteral("no");
+    if (!layout_)
+        return {QStringLiteral("layout %1 (not reported); memory protocol: %2")
+                    .arg(QLatin1String(model_.layout(0).name), protocol)};
+    return {QStringLiteral("layout %1 (index %2); memory protocol: %3")
+                .arg(QLatin1String(model_.layout(LayoutRow()).name))
+                .arg(layout_->reportedIndex)
+                .arg(protocol)};
+}
+
 bool KeyboardDevice::readLayout() {
     std::array<uint8_t, 7> description{};
     if (!GetFeatureReport(LayoutReport, description.data(), uint16_t(description.size())))

@@ -153,6 +153,9 @@ public:
     // delay above 3 is stored as 3, a rate out of range goes in clamped and stays stored.
     void ApplyShownRepeat();
     KeyRepeatSupport RepeatSupport();
+    // The layout shown and the index the keyboard reported, and whether it gives access
+    // to its memory.
+    QStringList DeviceDetails() const override;
 
     void SetPageView(keyboard::KeyboardPageView* view) { view_ = view; }
     KeyboardPages* PageObject() const { return pages_.get(); }

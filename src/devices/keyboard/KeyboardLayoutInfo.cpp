@@ -23,7 +23,8 @@ KeyboardLayoutInfo::fromDescription(std::span<const uint8_t, 7> report,
     if (info.ledRows == 0 || info.ledColumns == 0 || info.keyRows == 0 || info.keyColumns == 0)
         return std::nullopt;
     info.memoryProtocol = (report[6] & ProtocolBits) == ProtocolBits;
-    info.layoutIndex = (report[6] >> LayoutShift) & LayoutMask;
+    info.reportedIndex = (report[6] >> LayoutShift) & LayoutMask;
+    info.layoutIndex = info.reportedIndex;
     if (model.clearReportedIndexFrom > 0 && info.layoutIndex >= model.clearReportedIndexFrom)
         info.layoutIndex = 0;
     return info;

@@ -24,6 +24,7 @@ struct KeyboardLayoutInfo {
     int keyColumns = 0;
     bool memoryProtocol = false;
     int layoutIndex = 0;            // as the model keeps it; may lie outside its table
+    int reportedIndex = 0;          // bits 2 to 5 of byte 6, as the keyboard sent them
     std::vector<uint8_t> codeTable; // entry per key element: matrix code + 1, 0 none
     std::vector<uint8_t> slotTable; // entry per key element: key slot + 1
     std::vector<uint8_t> keyMatrix; // keyRows x keyColumns matrix codes
