@@ -296,6 +296,14 @@ void TSkin::SetOwnImages(const QString& name, const QString& folder, const QStri
     forButton(name, [&](TSkinButton& b) { b.setOwnImages(folder, normal, hover, pressed, rect); });
 }
 
+void TSkin::RestoreFaces(const QString& name) {
+    // The definition's picture paths are whole already.
+    const SkinDefinition& own = canvas_.files;
+    forButton(name, [&](TSkinButton& b) {
+        b.setFaces(QString(), {own.normal, own.over, own.down, own.disable}, true);
+    });
+}
+
 void TSkin::SetFaces(const QString& name, const QString& folder, const QString& normal,
                      const QString& hover, const QString& pressed, const QString& disabled,
                      bool samePlace) {

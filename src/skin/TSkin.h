@@ -123,6 +123,8 @@ public:
     void SetFaces(const QString& name, const QString& folder, const QString& normal,
                   const QString& hover, const QString& pressed, const QString& disabled = {},
                   bool samePlace = false);
+    // Puts the page's own pictures back over the button's area, undoing SetFaces.
+    void RestoreFaces(const QString& name);
     void LinkButtons(const QString& name, const QString& linkedName, bool linkedVisible,
                      bool linkedAreaHits, bool linkedIgnoresChecked);
 

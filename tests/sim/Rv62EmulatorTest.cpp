@@ -44,11 +44,14 @@ uint16_t storedSum(std::span<const uint8_t> bytes, size_t at) {
 class Rv62 : public ::testing::Test {
 protected:
     // Host side of the wire, buffers laid out as on hidraw (report id first).
-    int command(uint8_t code, std::vector<uint8_t> data = {}) {
+    // A command as the host frames it: code, a 16-bit parameter (0), the payload's
+    // length, the payload.
+    int command(uint8_t code, std::vector<uint8_t> payload = {}) {
         std::vector<uint8_t> report(64, 0);
         report[0] = Kb::IoReportId;
         report[1] = code;
-        std::copy(data.begin(), data.end(), report.begin() + 2);
+        report[4] = uint8_t(payload.size());
+        std::copy(payload.begin(), payload.end(), report.begin() + 5);
         return kb.writeOutput(report);
     }
     std::optional<std::vector<uint8_t>> get(uint8_t id, size_t dataBytes) {

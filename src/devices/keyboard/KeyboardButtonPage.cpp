@@ -87,11 +87,14 @@ void KeyboardPages::refreshKeyCaptions() {
     for (int j = 0; j < model.keyElementCount(); ++j) {
         const QString name = elementName(model.keyElements[size_t(j)]);
         const std::optional<int> slot = layout ? layout->keySlot(j, model.keySlots) : std::nullopt;
-        const QString caption = slot && host_ ? host_->buttonCaption(device_, *slot) : QString();
-        keys->SetCaption(name, caption);
-        // The caption is cut to its key; the whole name shows over it.
-        keys->SetHint(name, caption, false, true);
-        keys->SetChecked(name, slot && shown.functionNameRow(*slot) != functions::ButtonOffNameRow);
+        const QString function = slot && host_ ? host_->buttonCaption(device_, *slot) : QString();
+        const bool reassigned = slot && shown.functionNameRow(*slot) != functions::ButtonOffNameRow;
+        // A key that keeps its own function shows its legend alone and names the function
+        // ("Preset Button") only when pointed at; a caption is cut to its key, and the
+        // whole name shows over it.
+        keys->SetCaption(name, reassigned ? function : QString());
+        keys->SetHint(name, function, !reassigned && !function.isEmpty(), reassigned);
+        keys->SetChecked(name, reassigned);
     }
     keys->Refresh();
 }

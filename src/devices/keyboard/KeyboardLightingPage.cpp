@@ -172,17 +172,14 @@ void KeyboardPages::refreshLighting() {
     lighting->SetVisible(DirectionButtons, direction);
     lighting->SetVisible(DirectionCaption, direction);
     if (direction) {
-        const auto pictures = directionPictures(rules.direction);
-        const QString folder = QLatin1String(model.skinFolder) + u'/';
-        lighting->SetFaces(DirectionArea, skinFolder_, folder + QLatin1String(pictures[0]),
-                           folder + QLatin1String(pictures[1]),
-                           folder + QLatin1String(pictures[2]));
         const int button = directionOf(rules.direction, current.direction() ? 1 : 0);
         lighting->SetChecked(DirectionButtons[button], true);
     }
+    showDirectionArt(*lighting, rules.direction);
 
     const bool playTime = rules.maxPlayTime > 0;
     lighting->SetVisible(PlayTimeSpin, playTime);
+    lighting->SetVisible(PlayTimeEdit, false); // the edit box lies over it
     lighting->SetVisible(PlayTimeCaptions, playTime);
     lighting->SetCaption(PlayTimeCaptions[0], text(mode == 7 ? 297 : 296));
     lighting->SetCaption(PlayTimeCaptions[1], text(mode == 7 ? 299 : 298));
@@ -262,6 +259,26 @@ void KeyboardPages::refreshLighting() {
         device_.SetLockPaintBits(0);
     lighting->Refresh();
     refreshing_ = false;
+}
+
+void KeyboardPages::showDirectionArt(TSkin& lighting, Direction direction) {
+    if (directionArt_ == direction)
+        return;
+    directionArt_ = direction;
+    // The art goes into the page's pictures while the area is shown for a moment; hidden
+    // again, the area keeps it and never repaints over the buttons on it.
+    lighting.SetVisible(DirectionArea, true);
+    if (direction == Direction::None) {
+        lighting.RestoreFaces(DirectionArea);
+    } else {
+        const auto pictures = directionPictures(direction);
+        const QString folder = QLatin1String(device_.Model().skinFolder) + u'/';
+        lighting.SetFaces(DirectionArea, skinFolder_, folder + QLatin1String(pictures[0]),
+                          folder + QLatin1String(pictures[1]), folder + QLatin1String(pictures[2]));
+    }
+    lighting.SetVisible(DirectionArea, false);
+    for (const QString& button : DirectionButtons)
+        lighting.Redraw(button);
 }
 
 void KeyboardPages::switchLightingOn() {

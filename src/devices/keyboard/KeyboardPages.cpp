@@ -10,6 +10,7 @@
 #include "controls/TCenterEdit.h"
 #include "device/DeviceHost.h"
 #include "device/DevicePageHost.h"
+#include "devices/CaptionLook.h"
 #include "skin/ControlPlacement.h"
 #include "skin/TSkin.h"
 
@@ -25,6 +26,53 @@ using namespace keyboardpages;
 namespace {
 
 const char* const PageSkins[] = {"skin_button.ini", "skin_sensitivity.ini", "skin_lighting.ini"};
+
+// The caption look of every element that shows text, as the skins were drawn for it.
+const CaptionLook ButtonPageLooks[] = {
+    {"Macro Manager", 10, true},
+    {"Game Mode", 10, true},
+    {"RESET DEFAULT String", 8, false, false, true},
+    {"RESET DEFAULT", 10, true},
+    {"Keyboard Mode Caption", 9, true, true},
+    {"Std Keyboard Caption", 8, false, true},
+    {"Bmp Keyboard Caption", 8, false, true},
+    {"Keyboard Option Win Lock Caption", 8, false, true},
+    {"Keyboard Option WASD Change Caption", 8, false, true},
+    {"Keyboard Mode State Caption", 8, false, true},
+    {"GMode Lock State Caption", 8, false, true, true},
+};
+const CaptionLook SensitivityPageLooks[] = {
+    {"POLLING RATE str", 10, true},
+    {"REPEAT Delay str", 10, true},
+    {"REPEAT Delay Caption Short", 8, false},
+    {"REPEAT Delay Caption Long", 8, false},
+    {"REPEAT RATE str", 10, true},
+    {"REPEAT RATE Low str", 8, false},
+    {"REPEAT RATE High str", 8, false},
+    {"REPEAT TEST str", 10, true},
+    {"REPEAT TEST script str", 8, false, false, true},
+};
+const CaptionLook LightingPageLooks[] = {
+    {"Mode Caption", 10, true, true},
+    {"Mode1 Mode Caption", 10, true},
+    {"Direction Caption", 8, false, true},
+    {"Play Time Caption", 8, false, true},
+    {"Play Time Caption1", 8, false, true},
+    {"Speed Caption", 10, true, true},
+    {"Speed High Caption", 8, false},
+    {"Speed Low Caption", 8, false},
+    {"Speed3 Caption", 8, false, true},
+    {"Speed2 Caption", 8, false, true},
+    {"Speed1 Caption", 8, false, true},
+    {"Brightness Caption", 10, true, true},
+    {"Brightness Low Caption", 8, false},
+    {"Brightness High Caption", 8, false},
+    {"Brightness1 Caption", 8, false, true},
+    {"Brightness2 Caption", 8, false, true},
+    {"Brightness3 Caption", 8, false, true},
+    {"Brightness4 Caption", 8, false, true},
+    {"Light On", 10, true, true},
+};
 
 } // namespace
 
@@ -62,6 +110,7 @@ bool KeyboardPages::Build(const QString& skinFolder, QWidget* owner, int x, int 
     for (auto& skins : layoutSkins_)
         skins.clear();
     shownRow_ = {-1, -1, -1};
+    directionArt_.reset();
     device_.FreePages();
     for (int i = 0; i < 3; ++i) {
         const QString file = QLatin1String(model.skinFolder) + u'/' + QLatin1String(PageSkins[i]);
@@ -91,6 +140,9 @@ bool KeyboardPages::Build(const QString& skinFolder, QWidget* owner, int x, int 
     buildButtonPage();
     buildSensitivityPage();
     buildLightingPage();
+    ApplyCaptionLooks(*page(ButtonPage), ButtonPageLooks);
+    ApplyCaptionLooks(*page(SensitivityPage), SensitivityPageLooks);
+    ApplyCaptionLooks(*page(LightingPage), LightingPageLooks);
 
     device_.CurrentPage = ButtonPage;
     ApplyLanguage();

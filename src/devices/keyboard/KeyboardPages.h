@@ -102,6 +102,7 @@ private:
     void paintKey(const QString& element, uint32_t colour);
     void storePlayTime(int value);
     void switchLightingOn();
+    void showDirectionArt(TSkin& lighting, keyboard::Direction direction);
     void placeLightingControls();
 
     KeyboardDevice& device_;
@@ -118,6 +119,8 @@ private:
     QPointer<TFullColourTrackBar> colourBar_;
     std::array<QPointer<TCenterEdit>, 3> colourEdits_{};
     bool refreshing_ = false;
+    // The direction art the lighting page shows now; none before the first refresh.
+    std::optional<keyboard::Direction> directionArt_;
 };
 
 } // namespace kovrant

@@ -192,10 +192,11 @@ TEST_F(Attach, ReportOfOneObjectsInterfaceIsNeverOfferedToAnother) {
     report[0] = 9;
     report[1] = 0x77;
     rv84.sendInput(report);
-    ASSERT_TRUE(waitFor([&] { return !object3.offered.empty(); }));
-    EXPECT_THAT(object2.offered, IsEmpty());
-    EXPECT_EQ(object3.offered[0].reportId, 9);
-    EXPECT_EQ(object3.offered[0].data[0], 0x77);
+    const auto carries77 = [](const OfferedReport& offered) { return offered.data[0] == 0x77; };
+    ASSERT_TRUE(waitFor([&] { return std::ranges::any_of(object3.offered, carries77); }));
+    // The RV62 hears only its own keyboard (the answers to what it asked at attach).
+    EXPECT_FALSE(std::ranges::any_of(object2.offered, carries77));
+    EXPECT_EQ(std::ranges::find_if(object3.offered, carries77)->reportId, 9);
     EXPECT_EQ(object3.LastReplyCode, 0x77);
 }
 

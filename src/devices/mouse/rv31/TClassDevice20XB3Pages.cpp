@@ -8,6 +8,7 @@
 #include "device/DeviceHost.h"
 #include "device/DevicePageHost.h"
 #include "device/TClassDevice.h"
+#include "devices/CaptionLook.h"
 #include "skin/ControlPlacement.h"
 #include "skin/TSkin.h"
 
@@ -36,13 +37,7 @@ QStringList numberedList(const char* prefix, int count, const char* suffix = "")
     return names;
 }
 
-// The caption look of every element that shows text: white, in the size the skin was
-// drawn for.
-struct CaptionLook {
-    const char* name;
-    int size;
-    bool bold;
-};
+// The caption look of every element that shows text.
 const CaptionLook ButtonPageLooks[] = {
     {"Caption Switch Direction", 9, true},
     {"Switch Direction RightHand", 8, false},
@@ -81,18 +76,6 @@ const CaptionLook SubPageLooks[] = {
     {"Scroll 1 Page", 8, false},
     {"Scroll Line Caption", 10, true},
 };
-
-void applyLook(TSkin& page, const QString& name, int size, bool bold) {
-    if (const TSkinButton* button = page.FindButton(name))
-        page.SetCaptionStyle(name, button->caption(), 0,
-                             TextStyle{size, bold ? int(TextStyle::Bold) : 0, White});
-}
-
-template <size_t N>
-void applyLooks(TSkin& page, const CaptionLook (&looks)[N]) {
-    for (const CaptionLook& look : looks)
-        applyLook(page, QLatin1String(look.name), look.size, look.bold);
-}
 
 } // namespace
 
@@ -283,17 +266,19 @@ void TClassDevice20XB3Pages::buildLightingPage() {
 }
 
 void TClassDevice20XB3Pages::applyCaptionLooks() {
-    applyLooks(*device_.Pages[0], ButtonPageLooks);
+    ApplyCaptionLooks(*device_.Pages[0], ButtonPageLooks);
     for (int n = 1; n <= LabelCount; ++n)
-        applyLook(*device_.Pages[0], numbered("Btn", n), 9, false);
+        ApplyCaptionLook(*device_.Pages[0], numbered("Btn", n), {nullptr, 9, false});
     for (const QString& tab : Tabs)
-        applyLook(*device_.Pages[1], tab, 9, true);
-    applyLooks(*device_.Pages[2], LightingPageLooks);
+        ApplyCaptionLook(*device_.Pages[1], tab, {nullptr, 9, true});
+    ApplyCaptionLooks(*device_.Pages[2], LightingPageLooks);
     for (const auto& page : subPages_)
-        applyLooks(*page, SubPageLooks);
+        ApplyCaptionLooks(*page, SubPageLooks);
     for (int n = 1; n <= DpiLevelCount; ++n) {
-        applyLook(*subPages_[DpiSubPage], numbered("DPI Level", n, " Min Hint"), 8, false);
-        applyLook(*subPages_[DpiSubPage], numbered("DPI Level", n, " Max Hint"), 8, false);
+        ApplyCaptionLook(*subPages_[DpiSubPage], numbered("DPI Level", n, " Min Hint"),
+                         {nullptr, 8, false});
+        ApplyCaptionLook(*subPages_[DpiSubPage], numbered("DPI Level", n, " Max Hint"),
+                         {nullptr, 8, false});
     }
 }
 
