@@ -489,26 +489,6 @@ std::vector<uint8_t> KeyboardDevice::readLedFrame(bool& ok) {
     return frame;
 }
 
-bool KeyboardDevice::frameShowsLitKey(std::span<const uint8_t> frame) const {
-    const KeyboardLayoutInfo& info = *layout_;
-    const int first = model_.litFrame.skipFirstRowAndColumn ? 1 : 0;
-    for (int row = first; row < info.keyRows; ++row) {
-        for (int column = first; column < info.keyColumns; ++column) {
-            const uint8_t code = info.keyMatrix[size_t(row * info.keyColumns + column)];
-            // Only a code with a lamp has a colour to look at.
-            if (!info.isUsable(code))
-                continue;
-            if (std::ranges::any_of(model_.lockKeys, [code](const keyboard::LockKey& k) {
-                    return k.matrixCode == code;
-                }))
-                continue;
-            if (info.frameColour(frame, code) != 0)
-                return true;
-        }
-    }
-    return false;
-}
-
 bool KeyboardDevice::LockKeyShown(uint8_t code) {
     for (const keyboard::LockKey& key : model_.lockKeys) {
         if (key.matrixCode != code)
@@ -566,16 +546,17 @@ std::optional<keyboard::LedColours> KeyboardDevice::MirrorLeds() {
 
     bool ok = false;
     std::vector<uint8_t> frame = readLedFrame(ok);
+    const int firstLitCell = model_.litFrame.skipFirstRowAndColumn ? 1 : 0;
     if (!ok)
         return std::nullopt;
     if (model_.litFrame.retry && settings.shownMode() == 11 && FirmwareVersion >= 0 &&
         FirmwareVersion < model_.litFrame.belowVersion && mode.playTime() != 0 &&
-        frameShowsLitKey(frame)) {
+        layout_->showsLitKey(frame, model_.lockKeys, firstLitCell)) {
         for (int more = 0; more < 2; ++more) {
             std::vector<uint8_t> next = readLedFrame(ok);
             if (!ok)
                 break;
-            if (!frameShowsLitKey(next)) {
+            if (!layout_->showsLitKey(next, model_.lockKeys, firstLitCell)) {
                 frame = std::move(next);
                 break;
             }

@@ -196,7 +196,6 @@ private:
     void mirrorTick();
     int mirrorInterval();
     std::vector<uint8_t> readLedFrame(bool& ok);
-    bool frameShowsLitKey(std::span<const uint8_t> frame) const;
     void refreshAll();
 
     const keyboard::KeyboardModel& model_;

@@ -61,3 +61,23 @@ uint32_t KeyboardLayoutInfo::frameColour(std::span<const uint8_t> frame, uint8_t
 }
 
 } // namespace kovrant::keyboard
+
+namespace kovrant::keyboard {
+
+bool KeyboardLayoutInfo::showsLitKey(std::span<const uint8_t> frame,
+                                     std::span<const LockKey> lockKeys, int first) const {
+    for (int row = first; row < keyRows; ++row) {
+        for (int column = first; column < keyColumns; ++column) {
+            const uint8_t code = keyMatrix[size_t(row * keyColumns + column)];
+            if (!isUsable(code) || std::ranges::any_of(lockKeys, [code](const LockKey& key) {
+                    return key.matrixCode == code;
+                }))
+                continue;
+            if (frameColour(frame, code) != 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace kovrant::keyboard

@@ -43,6 +43,11 @@ struct KeyboardLayoutInfo {
     std::optional<int> keySlot(int element, int keySlots) const;
     // The LED frame's colour (0x00BBGGRR) of a matrix code: cell column + columns x row.
     uint32_t frameColour(std::span<const uint8_t> frame, uint8_t code) const;
+    // Whether the frame shows a lit key: a cell of the key matrix (from row and column
+    // `first` on) holding a code with a lamp, other than the lock keys', whose colour is
+    // not black. A code without a lamp has no colour to look at.
+    bool showsLitKey(std::span<const uint8_t> frame, std::span<const LockKey> lockKeys,
+                     int first) const;
 };
 
 } // namespace kovrant::keyboard

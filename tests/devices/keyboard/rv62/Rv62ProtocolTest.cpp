@@ -4,8 +4,12 @@
 #include "Rv62Rig.h"
 #include "device/LightSyncRecord.h"
 #include "macro/FunctionCatalogue.h"
+#include "platform/hid/simulated/SimulatedHidBackend.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
+#include <QTimer>
 
 namespace kovrant::test {
 namespace {
@@ -326,7 +330,72 @@ TEST_P(Rv62OnBus, TheMacroIndicatorFollowsRecording) {
     EXPECT_EQ(emulator->macroIndicator(), 0);
 }
 
+TEST_P(Rv62OnBus, TheProfilesKeyRepeatGoesToTheSessionAndBackWhenLeftUnapplied) {
+    using platform::KeyboardSetting;
+    host.session.SetValue(KeyboardSetting::RepeatDelay, 3);
+    host.session.SetValue(KeyboardSetting::RepeatRate, 10);
+    plug();
+    EXPECT_EQ(host.session.Read(KeyboardSetting::RepeatDelay), 1);
+    EXPECT_EQ(host.session.Read(KeyboardSetting::RepeatRate), 31);
+
+    device->SetRepeatNow(2, 40); // a rate beyond the range is kept to it
+    EXPECT_EQ(host.session.Read(KeyboardSetting::RepeatDelay), 2);
+    EXPECT_EQ(host.session.Read(KeyboardSetting::RepeatRate), 31);
+    EXPECT_EQ(record(0).repeatDelay(), 2);
+    const size_t writes = host.session.KeyboardWrites().size();
+    device->SetRepeatNow(2, 31);
+    EXPECT_EQ(host.session.KeyboardWrites().size(), writes) << "nothing written that is the same";
+
+    device->OnMainWindowClose(false);
+    EXPECT_EQ(host.session.Read(KeyboardSetting::RepeatDelay), 1) << "put back without Apply";
+    EXPECT_EQ(record(0).repeatDelay(), 1);
+
+    device->SetRepeatNow(0, 5);
+    device->Apply(true);
+    device->OnMainWindowClose(false);
+    EXPECT_EQ(host.session.Read(KeyboardSetting::RepeatDelay), 0) << "kept by Apply";
+    EXPECT_EQ(host.session.Read(KeyboardSetting::RepeatRate), 5);
+}
+
+TEST_P(Rv62OnBus, ARereadWaitsForAWriteInProgress) {
+    plug();
+    assign(record(0), 0, VolumeUp);
+    // The write below keeps polling a ready byte that fails to come for a while (the
+    // program runs between polls); meanwhile the keyboard announces a change of its own,
+    // whose re-read falls due in the middle of the write.
+    sim::SimFaults faults;
+    for (int poll = 1; poll <= 600; ++poll)
+        faults.failingRequests.push_back({sim::SimTransferKind::GetFeature, 0x16, poll});
+    emulator->setFaults(faults);
+    QTimer::singleShot(100, [&] { emulator->userChangesSetting(3, 0); });
+    clearLog();
+    device->Apply(false);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto lines = sequence();
+            return std::count(lines.begin(), lines.end(), std::string("command 1")) == 1;
+        },
+        3000));
+    const auto lines = sequence();
+    const auto end = std::find(lines.begin(), lines.end(), "command 7");
+    const auto reread = std::find(lines.begin(), lines.end(), "command 1");
+    EXPECT_LT(end - lines.begin(), reread - lines.begin()) << "the write is whole before the read";
+    EXPECT_TRUE(emulator->anomalies().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Bus, Rv62OnBus, EachBus(), busName);
+
+TEST(Rv62Objects, AStoredActiveProfileOutOfRangeReadsAsTheFirst) {
+    test::ProtocolHost host(std::make_unique<platform::SimulatedHidBackend>());
+    QDir().mkpath(host.configFolder());
+    QFile config(QDir(host.configFolder()).filePath(QStringLiteral("config_RV62.ini")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("[Setting]\nActiveProfile=9\n");
+    config.close();
+    TClassDevice20QPL keyboard(host);
+    EXPECT_EQ(keyboard.ActiveProfile, 0);
+    EXPECT_EQ(keyboard.ShownProfile, 0);
+}
 
 sim::SimSettings layoutSettings(int layout, bool noProtocol = false) {
     sim::SimSettings settings;

@@ -120,6 +120,31 @@ TEST(LayoutReport, OnlyCodesWithALampAndSlotsInRangeCount) {
     EXPECT_EQ(info.keySlot(3, 104), 0);
 }
 
+TEST(LitFrame, OnlyKeysWithALampCountAsLit) {
+    auto info = *described({0, 0, 2, 15, 2, 2, 0x81});
+    const std::array<LockKey, 1> caps{{{3, 0x02, LockKey::CapsLock}}};
+    // Key matrix 2 x 2; the LED frame has 2 rows of 15 columns: cell = column + 15 x row.
+    std::vector<uint8_t> frame(2 * 15 * 3, 0);
+    const auto light = [&](int cell) { frame[size_t(cell)] = 0xFF; };
+    struct Case {
+        std::vector<uint8_t> matrix;
+        int litCell;
+        bool lit;
+    };
+    const Case cases[] = {
+        {{0x08, 0xFF, 0xFE, 0x00}, 1, true},       // code 0x08: column 1, row 0
+        {{0x03, 0xFF, 0xFE, 0x00}, 15 + 0, false}, // only Caps Lock (code 3, row 3 of 2: no lamp)
+        {{uint8_t(15 << 3), 0xFF, 0xFE, 0x09}, 15, false}, // column 15 has no lamp: not cell 15
+        {{0x01, 0xFF, 0xFE, 0x00}, 15, true},              // code 0x01: column 0, row 1 = cell 15
+    };
+    for (const Case& c : cases) {
+        std::fill(frame.begin(), frame.end(), 0);
+        light(c.litCell);
+        info.keyMatrix = c.matrix;
+        EXPECT_EQ(info.showsLitKey(frame, caps, 0), c.lit) << int(c.matrix[0]);
+    }
+}
+
 TEST(StoredModeBytes, ShowClampedAndStayUntilEdited) {
     std::vector<uint8_t> bytes(Rv62Model.recordBytes);
     KeyboardRecord::fillDefaults(Rv62Model, BlockSeed, 0, bytes);
