@@ -986,6 +986,19 @@ TEST_F(KovrantctlKeyboard, ApplyWritesWhatChangedAndTheKeyboardKeepsItForTheNext
     EXPECT_EQ(uint8_t(fileBytes(rv62Profile(2))[Rv62ModeByte]), 0);
 }
 
+// The tests' session has no desktop and takes no key repeat: the keyboard is read and
+// written all the same, and the user hears of the repeat in one warning.
+TEST_F(KovrantctlKeyboard, ARepeatTheSessionCannotTakeIsAWarningNotAFailure) {
+    const QStringList commands[] = {{"read"}, {"apply", "--profile", "2"}, {"reset", "3"}};
+    for (const QStringList& command : commands) {
+        SCOPED_TRACE(command.join(' ').toStdString());
+        const Finished result = run(QStringList{"--simulate", "RV62", "RV62"} + command);
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(result.err, "kovrantctl: warning: keyboard repeat delay: not supported by this "
+                              "session; keyboard repeat rate: not supported by this session\n");
+    }
+}
+
 // The settings block of profile 2 goes in, then its key pages or their unit announcement
 // fail: the command fails, the keyboard still leaves its write mode, the files stay.
 TEST_F(KovrantctlKeyboard, AWriteThatStopsPartwayFailsAndLeavesTheFiles) {
