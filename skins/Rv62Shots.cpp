@@ -38,9 +38,9 @@ const Element* elementNamed(const Page& page, const QString& name) {
 }
 
 // The page with the layout's keyboard skin laid into its "Keyboard Posi".
-QImage withKeyboard(PageShot& page, const Page& spec, PageShot& keyboard) {
+QImage withKeyboard(PageShot& page, const Page& drawn, PageShot& keyboard) {
     QImage image = page.image();
-    const Element* place = elementNamed(spec, QStringLiteral("Keyboard Posi"));
+    const Element* place = elementNamed(drawn, QStringLiteral("Keyboard Posi"));
     if (place) {
         QPainter painter(&image);
         painter.drawImage(place->rect.topLeft(), keyboard.image());
@@ -50,19 +50,19 @@ QImage withKeyboard(PageShot& page, const Page& spec, PageShot& keyboard) {
 
 // The state captions as the page fills them from the game-mode dialog: all keys, the
 // Super key off and WASD exchanged.
-void showGameModeState(PageShot& page, const Page& spec, const QStringList& rows) {
-    if (const Element* mode = elementNamed(spec, QStringLiteral("Keyboard Mode State Caption")))
+void showGameModeState(PageShot& page, const Page& drawn, const QStringList& rows) {
+    if (const Element* mode = elementNamed(drawn, QStringLiteral("Keyboard Mode State Caption")))
         page.setCaption(*mode, rows.value(146) + QStringLiteral(" : ") + rows.value(148));
-    if (const Element* options = elementNamed(spec, QStringLiteral("GMode Lock State Caption")))
+    if (const Element* options = elementNamed(drawn, QStringLiteral("GMode Lock State Caption")))
         page.setCaption(*options, rows.value(149) + QLatin1Char('\n') + rows.value(150));
 }
 
 // Function names of the catalogue on a few keys: short, long (elided) and one marked.
-void captionKeys(PageShot& keys, const Page& spec, const QStringList& rows) {
+void captionKeys(PageShot& keys, const Page& drawn, const QStringList& rows) {
     const std::pair<const char*, int> captions[] = {
         {"KEY_F1", 36}, {"KEY_F2", 40}, {"KEY_M1", 27}, {"KEY_W", 36}, {"KEY_SPACE", 173}};
     for (const auto& [name, row] : captions) {
-        if (const Element* element = elementNamed(spec, QLatin1String(name)))
+        if (const Element* element = elementNamed(drawn, QLatin1String(name)))
             keys.setCaption(*element, rows.value(row));
     }
     keys.skin()->MakeToggle(QStringLiteral("KEY_W"));
@@ -72,7 +72,7 @@ void captionKeys(PageShot& keys, const Page& spec, const QStringList& rows) {
 
 // The lighting skin set up as the program sets it up, then every key tinted along a
 // spectrum from left to right, as a wave effect shows, and the Caps Lock lamp on.
-void lightKeys(PageShot& keys, const Page& spec) {
+void lightKeys(PageShot& keys, const Page& drawn) {
     TSkin& skin = *keys.skin();
     for (const std::string_view key : Rv62KeyElements)
         skin.MakeTint(nameOf(key), 100);
@@ -84,9 +84,9 @@ void lightKeys(PageShot& keys, const Page& spec) {
         skin.MakeTint(nameOf(lamp), 100);
         skin.SetVisible(nameOf(lamp), false);
     }
-    const int width = spec.size.width();
+    const int width = drawn.size.width();
     for (const std::string_view key : Rv62KeyElements) {
-        if (const Element* element = elementNamed(spec, nameOf(key))) {
+        if (const Element* element = elementNamed(drawn, nameOf(key))) {
             const QColor colour =
                 QColor::fromHsv(int(300.0 * element->rect.center().x() / width), 255, 255);
             skin.SetColour(element->name, colorRef(colour.red(), colour.green(), colour.blue()),

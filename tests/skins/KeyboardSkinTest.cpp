@@ -35,7 +35,7 @@ const Page& pageNamed(const QString& definition) {
 class KeyboardSkin {
 public:
     explicit KeyboardSkin(const QString& definition)
-        : spec(pageNamed(definition)) {
+        : drawn(pageNamed(definition)) {
         skin = TSkin::CreatePage(QStringLiteral(KOVRANT_GENERATED_SKINS), definition, &form,
                                  [this](TSkin&, TSkinButton* button) {
                                      clicks << (button ? button->name() : QString());
@@ -60,14 +60,14 @@ public:
     }
 
     QRect placeOf(const QString& name) const {
-        for (const Element& element : spec.elements) {
+        for (const Element& element : drawn.elements) {
             if (element.name == name)
                 return element.rect;
         }
         return {};
     }
 
-    const Page& spec;
+    const Page& drawn;
     QWidget form;
     std::unique_ptr<TSkin> skin;
     QStringList clicks;
