@@ -274,4 +274,13 @@ void SimDevice::notifyInput() {
             listener();
 }
 
+std::vector<std::string> describeTransfers(const std::vector<SimTransfer>& transfers,
+                                           std::string (*describeOne)(const SimTransfer&)) {
+    std::vector<std::string> lines;
+    lines.reserve(transfers.size());
+    for (const SimTransfer& transfer : transfers)
+        lines.push_back(describeOne(transfer));
+    return lines;
+}
+
 } // namespace kovrant::sim

@@ -35,6 +35,11 @@ struct SimTransfer {
     uint32_t tick = 0; // of the tick source at arrival; 0 without one
 };
 
+// One line per transfer, by a model's own description of one: what its emulator's
+// describe() gives for sequence checks.
+std::vector<std::string> describeTransfers(const std::vector<SimTransfer>& transfers,
+                                           std::string (*describeOne)(const SimTransfer&));
+
 // A device's firmware as seen over HID. Host calls may come from any thread (the UI
 // thread, a reader thread, a umockdev handler thread); the device serialises them.
 // Buffers are laid out as on hidraw: feature and output reports start with the report

@@ -797,11 +797,7 @@ std::string KeyboardEmulator::describe(const SimTransfer& transfer) {
 }
 
 std::vector<std::string> KeyboardEmulator::describe(const std::vector<SimTransfer>& transfers) {
-    std::vector<std::string> lines;
-    lines.reserve(transfers.size());
-    for (const SimTransfer& transfer : transfers)
-        lines.push_back(describe(transfer));
-    return lines;
+    return describeTransfers(transfers, &KeyboardEmulator::describe);
 }
 
 } // namespace kovrant::sim

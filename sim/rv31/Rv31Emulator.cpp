@@ -459,11 +459,7 @@ std::string Rv31Emulator::describe(const SimTransfer& transfer) {
 }
 
 std::vector<std::string> Rv31Emulator::describe(const std::vector<SimTransfer>& transfers) {
-    std::vector<std::string> lines;
-    lines.reserve(transfers.size());
-    for (const SimTransfer& transfer : transfers)
-        lines.push_back(describe(transfer));
-    return lines;
+    return describeTransfers(transfers, &Rv31Emulator::describe);
 }
 
 } // namespace kovrant::sim

@@ -82,12 +82,12 @@ KeyboardRecord KeyboardDevice::Record(int profile) {
     return KeyboardRecord(profiles().record(profile), model_, blockSeed_);
 }
 
-std::span<uint8_t> KeyboardDevice::SettingsCache(int profile) {
+std::span<uint8_t> KeyboardDevice::settingsCache(int profile) {
     return std::span(settingsCache_)
         .subspan(size_t(profile) * model_.settingsBytes, model_.settingsBytes);
 }
 
-std::span<uint8_t> KeyboardDevice::ColourCache(int profile) {
+std::span<uint8_t> KeyboardDevice::colourCache(int profile) {
     return std::span(colourCache_)
         .subspan(size_t(profile) * model_.colourBlockBytes(), model_.colourBlockBytes());
 }
@@ -121,8 +121,8 @@ void KeyboardDevice::loadProfiles(int profile) {
         if (profile >= 0 && p != profile)
             continue;
         const KeyboardRecord record = Record(p);
-        std::ranges::copy(record.settings().bytes(), SettingsCache(p).begin());
-        std::ranges::copy(record.colours().bytes(), ColourCache(p).begin());
+        std::ranges::copy(record.settings().bytes(), settingsCache(p).begin());
+        std::ranges::copy(record.colours().bytes(), colourCache(p).begin());
         pageCache_.store(p, record.devicePages());
     }
     RefreshLinkedPrograms();
@@ -229,16 +229,16 @@ bool KeyboardDevice::memoryStopped(bool reading) {
 }
 
 bool KeyboardDevice::readProfile(int p, bool& writeBack) {
-    if (!memory_.read(settingsAddress(p), SettingsCache(p)) ||
-        !memory_.read(coloursAddress(p), ColourCache(p)) ||
+    if (!memory_.read(settingsAddress(p), settingsCache(p)) ||
+        !memory_.read(coloursAddress(p), colourCache(p)) ||
         !memory_.read(keyPagesAddress(p), pageCache_.unit(p)))
         return memoryStopped(true);
     const KeyboardRecord record = Record(p);
-    const SettingsBlock settings(SettingsCache(p), model_, blockSeed_);
+    const SettingsBlock settings(settingsCache(p), model_, blockSeed_);
     settingsStale_[size_t(p)] = !settings.checksumValid();
     if (!settingsStale_[size_t(p)])
         std::ranges::copy(settings.bytes(), record.settings().bytes().begin());
-    const ColourBlock colours(ColourCache(p), model_, blockSeed_);
+    const ColourBlock colours(colourCache(p), model_, blockSeed_);
     coloursStale_[size_t(p)] = !colours.checksumValid();
     if (!coloursStale_[size_t(p)])
         std::ranges::copy(colours.bytes(), record.colours().bytes().begin());
@@ -291,9 +291,9 @@ bool KeyboardDevice::ReadKeyboard(int profile) {
 
 bool KeyboardDevice::writeProfile(int p) {
     const KeyboardRecord record = Record(p);
-    SettingsBlock cachedSettings(SettingsCache(p), model_, blockSeed_);
+    SettingsBlock cachedSettings(settingsCache(p), model_, blockSeed_);
     cachedSettings.updateChecksum();
-    ColourBlock cachedColours(ColourCache(p), model_, blockSeed_);
+    ColourBlock cachedColours(colourCache(p), model_, blockSeed_);
     cachedColours.updateChecksum();
     const auto settings = record.settings().bytes();
     if (settingsStale_[size_t(p)] || !std::ranges::equal(settings, cachedSettings.bytes())) {
@@ -315,8 +315,8 @@ bool KeyboardDevice::writeProfile(int p) {
         });
     if (!pagesWritten)
         return false;
-    std::ranges::copy(settings, SettingsCache(p).begin());
-    std::ranges::copy(colours, ColourCache(p).begin());
+    std::ranges::copy(settings, settingsCache(p).begin());
+    std::ranges::copy(colours, colourCache(p).begin());
     settingsStale_[size_t(p)] = false;
     coloursStale_[size_t(p)] = false;
     return true;

@@ -160,14 +160,9 @@ public:
     void SetPageView(keyboard::KeyboardPageView* view) { view_ = view; }
     KeyboardPages* PageObject() const { return pages_.get(); }
 
-    // For tests and benchmarks.
-    PagedMemoryCache& PageCache() { return pageCache_; }
-    std::span<uint8_t> SettingsCache(int profile);
-    std::span<uint8_t> ColourCache(int profile);
-    ReadyPolledWriter& Writer() { return writer_; }
+    // For tests.
     bool PreviewWasSent() const { return previewSent_; }
     uint8_t PendingPreview() const { return pendingPreview_; }
-    const KeyRepeat& RepeatToRestore() const { return repeatToRestore_; }
 
 private:
     static constexpr uint32_t ProfileSpan = 0x10000;
@@ -177,6 +172,9 @@ private:
     uint32_t coloursAddress(int p) const { return ProfileSpan * uint32_t(p) + ColoursAt; }
     uint32_t keyPagesAddress(int p) const { return ProfileSpan * uint32_t(p) + KeyPagesAt; }
 
+    // What the keyboard is believed to hold of a profile's blocks.
+    std::span<uint8_t> settingsCache(int profile);
+    std::span<uint8_t> colourCache(int profile);
     void loadProfiles(int profile);
     void rememberRepeat(int profile);
     void applyRepeat(int profile);

@@ -72,10 +72,6 @@ TCenterEdit* KeyboardPages::ColourEdit(int channel) const {
     return colourEdits_[size_t(channel)];
 }
 
-TFullColourPanel* KeyboardPages::ColourPanel() const {
-    return colourPanel_;
-}
-
 void KeyboardPages::buildLightingPage() {
     TSkin& lighting = *page(LightingPage);
     lighting.MakeToggle(LightOn);

@@ -96,13 +96,12 @@ struct KeyboardModel {
     size_t planeBytes;
 
     // Memory transfers: the largest piece, the data bytes of the small and large
-    // reports, the key pages' size and their last (shorter) compare unit, and where the
-    // data of a read report starts.
+    // reports, the key pages' size (compared in 4096-byte units, the last one shorter),
+    // and where the data of a read report starts.
     size_t pieceBytes;
     size_t smallReportData;
     size_t largeReportData;
     size_t keyPagesBytes;
-    size_t lastUnitBytes;
     size_t readDataOffset;
 
     // Key elements in the order of the key tables, and lighting elements never shown.

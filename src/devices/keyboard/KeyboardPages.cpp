@@ -145,9 +145,12 @@ bool KeyboardPages::Build(const QString& skinFolder, QWidget* owner, int x, int 
     ApplyCaptionLooks(*page(LightingPage), LightingPageLooks);
 
     device_.CurrentPage = ButtonPage;
+    // The texts refresh the options, the lighting and the key captions; the layout brings
+    // its skins; the sensitivity controls are what is left.
     ApplyLanguage();
     ShowLayout();
-    RefreshAll();
+    refreshPolling();
+    refreshRepeat();
     OnPageShown(ButtonPage);
     return true;
 }

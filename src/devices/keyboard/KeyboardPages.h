@@ -59,7 +59,6 @@ public:
     QMenu* ModeMenu() const { return modeMenu_.get(); }
     QLineEdit* PlayTimeBox() const;
     TCenterEdit* ColourEdit(int channel) const;
-    TFullColourPanel* ColourPanel() const;
 
 private:
     keyboard::KeyboardRecord record() { return device_.ShownRecord(); }

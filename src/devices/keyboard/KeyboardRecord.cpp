@@ -72,18 +72,6 @@ void SettingsBlock::setProfileColour(uint32_t colour) {
         ModeRecord{b_ + model_->profileColourOffset}.setColour(colour);
 }
 
-uint16_t SettingsBlock::checksum() const {
-    return loadLe16(bytes().subspan(model_->settingsChecksummed, 2));
-}
-
-uint16_t SettingsBlock::computeChecksum() const {
-    return checksum16(seed_, bytes().first(model_->settingsChecksummed));
-}
-
-void SettingsBlock::updateChecksum() {
-    storeLe16(bytes().subspan(model_->settingsChecksummed, 2), computeChecksum());
-}
-
 uint32_t ColourBlock::colour(int cell) const {
     const size_t plane = model_->planeBytes;
     return colourFromRgb(b_[cell], b_[plane + size_t(cell)], b_[2 * plane + size_t(cell)]);
@@ -94,18 +82,6 @@ void ColourBlock::setColour(int cell, uint32_t colour) {
     b_[cell] = uint8_t(colour);
     b_[plane + size_t(cell)] = uint8_t(colour >> 8);
     b_[2 * plane + size_t(cell)] = uint8_t(colour >> 16);
-}
-
-uint16_t ColourBlock::checksum() const {
-    return loadLe16(bytes().subspan(model_->planesBytes(), 2));
-}
-
-uint16_t ColourBlock::computeChecksum() const {
-    return checksum16(seed_, planes());
-}
-
-void ColourBlock::updateChecksum() {
-    storeLe16(bytes().subspan(model_->planesBytes(), 2), computeChecksum());
 }
 
 uint8_t KeyboardRecord::functionNameRow(int slot) const {

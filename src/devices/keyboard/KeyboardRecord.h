@@ -70,13 +70,36 @@ struct ModeRecord {
     uint8_t shownBrightness() const { return at[6] > 3 ? 3 : at[6]; }
 };
 
+// A block of the keyboard's memory that ends in a checksum over the bytes before it.
+class SealedBlock {
+public:
+    uint16_t checksum() const { return loadLe16(std::span<const uint8_t>(b_ + sealed_, 2)); }
+    uint16_t computeChecksum() const {
+        return checksum16(seed_, std::span<const uint8_t>(b_, sealed_));
+    }
+    bool checksumValid() const { return checksum() == computeChecksum(); }
+    void updateChecksum() { storeLe16(std::span<uint8_t>(b_ + sealed_, 2), computeChecksum()); }
+
+protected:
+    SealedBlock(uint8_t* bytes, const KeyboardModel& model, uint16_t seed, size_t sealed)
+        : b_(bytes)
+        , model_(&model)
+        , seed_(seed)
+        , sealed_(sealed) {}
+
+    uint8_t* b_;
+    const KeyboardModel* model_;
+
+private:
+    uint16_t seed_;
+    size_t sealed_;
+};
+
 // The settings block: the payload of feature 0x14 and one per profile in the record.
-class SettingsBlock {
+class SettingsBlock : public SealedBlock {
 public:
     SettingsBlock(std::span<uint8_t> bytes, const KeyboardModel& model, uint16_t seed)
-        : b_(bytes.data())
-        , model_(&model)
-        , seed_(seed) {}
+        : SealedBlock(bytes.data(), model, seed, model.settingsChecksummed) {}
 
     std::span<uint8_t> bytes() const { return {b_, model_->settingsBytes}; }
 
@@ -99,40 +122,18 @@ public:
     }
     ModeRecord current() const { return mode(shownMode()); }
     void setProfileColour(uint32_t colour);
-
-    uint16_t checksum() const;
-    uint16_t computeChecksum() const;
-    bool checksumValid() const { return checksum() == computeChecksum(); }
-    void updateChecksum();
-
-private:
-    uint8_t* b_;
-    const KeyboardModel* model_;
-    uint16_t seed_;
 };
 
 // The key colour block: three planes, then a checksum over them.
-class ColourBlock {
+class ColourBlock : public SealedBlock {
 public:
     ColourBlock(std::span<uint8_t> bytes, const KeyboardModel& model, uint16_t seed)
-        : b_(bytes.data())
-        , model_(&model)
-        , seed_(seed) {}
+        : SealedBlock(bytes.data(), model, seed, model.planesBytes()) {}
 
     std::span<uint8_t> bytes() const { return {b_, model_->colourBlockBytes()}; }
     std::span<uint8_t> planes() const { return {b_, model_->planesBytes()}; }
     uint32_t colour(int cell) const;
     void setColour(int cell, uint32_t colour);
-
-    uint16_t checksum() const;
-    uint16_t computeChecksum() const;
-    bool checksumValid() const { return checksum() == computeChecksum(); }
-    void updateChecksum();
-
-private:
-    uint8_t* b_;
-    const KeyboardModel* model_;
-    uint16_t seed_;
 };
 
 // One keyboard profile: the exact content of its profile file. A view: it names the

@@ -85,7 +85,6 @@ constinit const KeyboardModel Rv62Model{
     .smallReportData = 256,
     .largeReportData = 2048,
     .keyPagesBytes = 0x6800,
-    .lastUnitBytes = 2048,
     .readDataOffset = 0,
     .keyElements = Rv62KeyElements,
     .hiddenLightingElements = Rv62HiddenLightingElements,

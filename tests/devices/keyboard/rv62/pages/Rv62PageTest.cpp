@@ -10,9 +10,9 @@
 #include "devices/keyboard/KeyboardPages.h"
 #include "devices/keyboard/rv62/Rv62KeyElements.h"
 #include "macro/FunctionCatalogue.h"
-#include "platform/hid/simulated/SimulatedHidBackend.h"
 #include "platform/settings/FakeSystemSettings.h"
 #include "skin/TSkin.h"
+#include "tests/devices/PagesHost.h"
 #include "tests/devices/keyboard/rv62/Rv62Rig.h"
 
 #include <QAction>
@@ -29,25 +29,8 @@ namespace {
 
 using keyboard::Rv62KeyElements;
 
-class PagesHost : public test::ProtocolHost {
-public:
-    PagesHost()
-        : ProtocolHost(std::make_unique<platform::SimulatedHidBackend>()) {}
-    DevicePageHost* pageHost() override { return page; }
-    bool isMainWindowVisible() const override { return true; }
-    DevicePageHost* page = nullptr;
-};
-
-QAction* findAction(const QMenu* menu, const QString& name) {
-    for (QAction* action : menu->actions()) {
-        if (action->objectName() == name)
-            return action;
-        if (action->menu())
-            if (QAction* found = findAction(action->menu(), name))
-                return found;
-    }
-    return nullptr;
-}
+using test::findAction;
+using test::PagesHost;
 
 QString elementOf(size_t j) {
     return QString::fromLatin1(Rv62KeyElements[j].data(), qsizetype(Rv62KeyElements[j].size()));
@@ -65,6 +48,7 @@ protected:
         owner.resize(1100, 700);
         menu.SetDialogs(&dialogs);
         host.page = &shellPages;
+        host.windowVisible = true;
         device = std::make_unique<TClassDevice20QPL>(host);
         host.addObject(*device);
         ASSERT_TRUE(device->BuildPages(KOVRANT_GENERATED_SKINS, &owner, 0, 0));
@@ -180,7 +164,8 @@ TEST_F(Rv62Page, KeysWithoutASlotStayDisabled) {
     for (size_t j = 0; j < Rv62KeyElements.size(); ++j) {
         const TSkinButton* element = keys.FindButton(elementOf(j));
         ASSERT_TRUE(element) << Rv62KeyElements[j];
-        EXPECT_EQ(element->isEnabled(), slotEntries[j] >= 1 && slotEntries[j] <= 104) << Rv62KeyElements[j];
+        EXPECT_EQ(element->isEnabled(), slotEntries[j] >= 1 && slotEntries[j] <= 104)
+            << Rv62KeyElements[j];
     }
 }
 

@@ -10,9 +10,9 @@
 #include "controls/TCenterEdit.h"
 #include "devices/mouse/rv31/TClassDevice20XB3Pages.h"
 #include "macro/FunctionCatalogue.h"
-#include "platform/hid/simulated/SimulatedHidBackend.h"
 #include "platform/settings/FakeSystemSettings.h"
 #include "skin/TSkin.h"
+#include "tests/devices/PagesHost.h"
 #include "tests/devices/mouse/rv31/Rv31Rig.h"
 
 #include <QAction>
@@ -25,24 +25,8 @@
 namespace kovrant {
 namespace {
 
-class PagesHost : public test::ProtocolHost {
-public:
-    PagesHost()
-        : ProtocolHost(std::make_unique<platform::SimulatedHidBackend>()) {}
-    DevicePageHost* pageHost() override { return page; }
-    DevicePageHost* page = nullptr;
-};
-
-QAction* findAction(const QMenu* menu, const QString& name) {
-    for (QAction* action : menu->actions()) {
-        if (action->objectName() == name)
-            return action;
-        if (action->menu())
-            if (QAction* found = findAction(action->menu(), name))
-                return found;
-    }
-    return nullptr;
-}
+using test::findAction;
+using test::PagesHost;
 
 // The RV31 object in the shell, its pages built, with the emulated mouse plugged in.
 class Rv31PageApply : public ::testing::Test {
