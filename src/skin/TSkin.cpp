@@ -198,6 +198,10 @@ void TSkin::SetVisible(const QStringList& names, bool visible) {
         SetVisible(name, visible);
 }
 
+void TSkin::LeaveDrawn(const QString& name) {
+    forButton(name, [](TSkinButton& b) { b.leaveDrawn(); });
+}
+
 void TSkin::check(TSkinButton& button, bool checked) {
     if (!button.setChecked(checked) || !checked || button.kind() != TSkinButton::Toggle ||
         button.group() < 0)

@@ -104,6 +104,9 @@ public:
     // State.
     bool setEnabled(bool enabled);
     bool setVisible(bool visible);
+    // Takes the element out of drawing and mouse handling, leaving on the page what it
+    // drew last.
+    void leaveDrawn() { visible_ = false; }
     bool setChecked(bool checked);
 
     // Kinds.

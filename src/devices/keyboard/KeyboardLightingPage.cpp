@@ -87,6 +87,21 @@ void KeyboardPages::buildLightingPage() {
     for (const QString& bar : ColourTrackBars)
         lighting.MakeSlider(bar, 0, 255, 0);
     createColourGroup();
+    lighting.SetVisible(ImageArea, false);
+}
+
+void KeyboardPages::showLightingPictures() {
+    TSkin* lighting = page(LightingPage);
+    const auto& pictures = device_.Model().layout(device_.LayoutRow()).lightingPictures;
+    if (!lighting || !pictures[0])
+        return;
+    // The picture lies under the layout's keys: drawn once into the page, the area then
+    // steps out of drawing and mouse handling, so no redraw or click ever reaches it.
+    lighting->SetFaces(ImageArea, skinFolder_, QLatin1String(pictures[0]),
+                       QLatin1String(pictures[1]), QLatin1String(pictures[2]));
+    lighting->SetVisible(ImageArea, true);
+    lighting->LeaveDrawn(ImageArea);
+    lighting->Refresh();
 }
 
 void KeyboardPages::createColourGroup() {

@@ -306,6 +306,7 @@ void KeyboardPages::ShowLayout() {
     if (device_.CurrentPage == LightingPage || layoutSkin(LightingPage))
         showLayoutSkin(LightingPage);
     showSensitivityPictures();
+    showLightingPictures();
     enableKeys();
     refreshKeyCaptions();
     refreshLighting();

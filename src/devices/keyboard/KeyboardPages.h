@@ -89,6 +89,7 @@ private:
 
     // Lighting page (KeyboardLightingPage.cpp).
     void buildLightingPage();
+    void showLightingPictures();
     void createColourGroup();
     void onLightingPage(TSkin& page, TSkinButton& button);
     void onPaint(TSkin& keys, TSkinButton* key);

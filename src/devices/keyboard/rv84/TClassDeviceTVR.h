@@ -1,25 +1,22 @@
 #pragma once
 
-#include "device/TClassDeviceModel.h"
+#include "devices/keyboard/KeyboardDevice.h"
 
 namespace kovrant {
 
-// The RV84 keyboard family: the RV84 and its variants RV84-1 and RV84-2 share the
-// protocol and differ in identity, firmware range and profile seeds.
-class TClassDeviceTVR : public TClassDeviceModel {
+// The RV84 keyboard family: each variant is the keyboard core on its own table, with
+// its own profiles, caches and timers, so all three can be attached beside an RV62.
+class TClassDeviceTVR : public KeyboardDevice {
 public:
     explicit TClassDeviceTVR(DeviceHost& host);
-
-protected:
-    TClassDeviceTVR(DeviceHost& host, const DeviceModelTraits& traits);
 };
 
-class TClassDeviceTVR_1 : public TClassDeviceTVR {
+class TClassDeviceTVR_1 : public KeyboardDevice {
 public:
     explicit TClassDeviceTVR_1(DeviceHost& host);
 };
 
-class TClassDeviceTVR_2 : public TClassDeviceTVR {
+class TClassDeviceTVR_2 : public KeyboardDevice {
 public:
     explicit TClassDeviceTVR_2(DeviceHost& host);
 };
