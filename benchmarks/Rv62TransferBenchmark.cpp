@@ -10,6 +10,7 @@
 // profiles, flushed to disk, into a configuration folder under $TMPDIR: run with TMPDIR
 // on a tmpfs to time the transfers alone.
 #include "macro/FunctionCatalogue.h"
+#include "sim/rv62/Rv62Emulator.h"
 #include "tests/devices/keyboard/rv62/Rv62Rig.h"
 
 #include <QTest>

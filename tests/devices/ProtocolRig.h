@@ -68,9 +68,14 @@ protected:
         : ProtocolTest(backend, std::make_unique<Emulator>(*sim::findSimModel(model))) {}
     // An emulator made by the model's own rule (settings of the --simulate list).
     ProtocolTest(BusBackend backend, std::unique_ptr<Emulator> made)
+        : ProtocolTest(backend, std::move(made),
+                       [](DeviceHost& h) { return std::make_unique<Device>(h); }) {}
+    // A device object of a family class, made by the model's own rule.
+    ProtocolTest(BusBackend backend, std::unique_ptr<Emulator> made,
+                 std::unique_ptr<Device> (*makeDevice)(DeviceHost&))
         : ProtocolRig(backend)
         , pending(std::move(made))
-        , device(std::make_unique<Device>(host)) {
+        , device(makeDevice(host)) {
         host.addObject(*device);
     }
     ~ProtocolTest() override { device.reset(); }
