@@ -1,17 +1,19 @@
-// The RV62 object's two long sequences against the emulated keyboard, on the real clock:
-// the read of every profile at attach (75 read windows: per profile the settings block,
-// the key colours and thirteen 2048-byte windows of key pages) and a write in which
-// everything of all five profiles changed (120 memory sets: per profile a unit
-// announcement and a write for each block, and seven key-page units in thirteen pieces).
-// Each is run once and reported beside its floor, the transfers the keyboard saw (counted
-// from the emulator's log) times the 2 ms gap the object keeps between transfers, as the
-// ratio time / floor. Runs on the simulated backend and on the hidraw backend serving a
-// umockdev bus, so it must run under umockdev-wrapper. Both sequences also save the five
+// Each keyboard object's two long sequences against its emulated keyboard, on the real
+// clock: the read of every profile at attach (RV62: 75 read windows, per profile the
+// settings block, the key colours and thirteen 2048-byte windows of key pages; RV84s: 155,
+// with twenty-nine 1024-byte windows) and a write in which everything of all five profiles
+// changed (RV62: 120 memory sets, per profile a unit announcement and a write for each
+// block, and seven key-page units in thirteen pieces; RV84s: 205, eight units in
+// twenty-nine pieces). Each is run once per model and reported beside its floor, the transfers the
+// keyboard saw (counted from the emulator's log) times the 2 ms gap the object keeps between
+// transfers, as the ratio time / floor. Runs on the simulated backend and on the hidraw backend
+// serving a umockdev bus, so it must run under umockdev-wrapper. Both sequences also save the five
 // profiles, flushed to disk, into a configuration folder under $TMPDIR: run with TMPDIR
 // on a tmpfs to time the transfers alone.
+#include "devices/keyboard/rv62/TClassDevice20QPL.h"
+#include "devices/keyboard/rv84/TClassDeviceTVR.h"
 #include "macro/FunctionCatalogue.h"
-#include "sim/rv62/Rv62Emulator.h"
-#include "tests/devices/keyboard/rv62/Rv62Rig.h"
+#include "tests/devices/keyboard/KeyboardRig.h"
 
 #include <QTest>
 
@@ -24,8 +26,8 @@
 
 namespace {
 
+using kovrant::KeyboardDevice;
 using kovrant::TClassDevice;
-using kovrant::TClassDevice20QPL;
 using kovrant::sim::SimTransfer;
 using kovrant::sim::SimTransferKind;
 using kovrant::test::BusBackend;
@@ -40,26 +42,39 @@ constexpr uint8_t ReadWindowReport = 0x40;
 constexpr uint8_t FirstMemoryReport = 0x42; // 0x42 to 0x46 write or announce memory
 constexpr uint8_t LastMemoryReport = 0x46;
 
-// One RV62 object with the emulated keyboard plugged in, read and loaded.
-struct AttachedRv62 {
-    explicit AttachedRv62(BusBackend backend)
+struct Model {
+    const char* name;
+    kovrant::test::MakeKeyboard make;
+};
+const Model Models[] = {
+    {"RV62", kovrant::test::makeKeyboard<kovrant::TClassDevice20QPL>},
+    {"RV84", kovrant::test::makeKeyboard<kovrant::TClassDeviceTVR>},
+    {"RV84-1", kovrant::test::makeKeyboard<kovrant::TClassDeviceTVR_1>},
+    {"RV84-2", kovrant::test::makeKeyboard<kovrant::TClassDeviceTVR_2>},
+};
+
+// One keyboard object with its emulated keyboard plugged in, read and loaded.
+struct AttachedKeyboard {
+    AttachedKeyboard(BusBackend backend, const Model& model)
         : bus(ProtocolBus::create(backend))
         , host(bus->takeBackend())
-        , device(host) {
-        host.addObject(device);
-        auto emulator = std::make_unique<kovrant::sim::Rv62Emulator>();
+        , device(model.make(host)) {
+        host.addObject(*device);
+        auto emulator = kovrant::test::keyboardEmulator(model.name);
+        if (!emulator)
+            return;
         keyboard = emulator.get();
         keyboard->recordTransfers();
         bus->plug(std::move(emulator));
-        attached = QTest::qWaitFor([&] { return device.DataLoaded != 0; }, 10000);
+        attached = QTest::qWaitFor([&] { return device->DataLoaded != 0; }, 10000);
     }
 
     std::vector<SimTransfer> transfers() const { return keyboard->transfers(); }
 
     std::unique_ptr<ProtocolBus> bus;
     ProtocolHost host;
-    TClassDevice20QPL device;
-    kovrant::sim::Rv62Emulator* keyboard = nullptr;
+    std::unique_ptr<KeyboardDevice> device;
+    kovrant::sim::KeyboardEmulator* keyboard = nullptr;
     bool attached = false;
 };
 
@@ -84,7 +99,7 @@ Counts count(std::span<const SimTransfer> log) {
     return counts;
 }
 
-void changeEverything(TClassDevice20QPL& device, int round) {
+void changeEverything(KeyboardDevice& device, int round) {
     const auto function =
         kovrant::functions::CatalogueEntry(round % 2 ? VolumeUp : VolumeDown).bytes();
     for (int p = 0; p < TClassDevice::ProfileCount; ++p) {
@@ -96,17 +111,19 @@ void changeEverything(TClassDevice20QPL& device, int round) {
     }
 }
 
-template <typename Sequence>
-void timeAgainstFloor(benchmark::State& state, BusBackend backend, Sequence sequence) {
-    std::optional<AttachedRv62> rv62;
+using Sequence = bool (*)(KeyboardDevice& device, int round);
+
+void timeAgainstFloor(benchmark::State& state, BusBackend backend, const Model& model,
+                      Sequence sequence) {
+    std::optional<AttachedKeyboard> keyboard;
     try {
-        rv62.emplace(backend);
+        keyboard.emplace(backend, model);
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
         return;
     }
-    if (!rv62->attached) {
-        state.SkipWithError("the emulated RV62 did not attach");
+    if (!keyboard->attached) {
+        state.SkipWithError("the emulated keyboard did not attach");
         return;
     }
     Counts counts;
@@ -114,14 +131,14 @@ void timeAgainstFloor(benchmark::State& state, BusBackend backend, Sequence sequ
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const size_t before = rv62->transfers().size();
+        const size_t before = keyboard->transfers().size();
         ++round;
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        const bool done = sequence(rv62->device, round);
+        const bool done = sequence(*keyboard->device, round);
         spent += std::chrono::steady_clock::now() - start;
         state.PauseTiming();
-        const std::vector<SimTransfer> log = rv62->transfers();
+        const std::vector<SimTransfer> log = keyboard->transfers();
         const Counts these = count(std::span(log).subspan(before));
         counts.transfers += these.transfers;
         counts.readWindows += these.readWindows;
@@ -142,31 +159,33 @@ void timeAgainstFloor(benchmark::State& state, BusBackend backend, Sequence sequ
     state.counters["ratio"] = ms / floorMs;
 }
 
-bool fullRead(TClassDevice20QPL& device, int) {
+bool fullRead(KeyboardDevice& device, int) {
     return device.ReadKeyboard(-1);
 }
 
-bool writeEverything(TClassDevice20QPL& device, int round) {
+bool writeEverything(KeyboardDevice& device, int round) {
     changeEverything(device, round);
     return device.WriteKeyboard(true);
 }
 
-void simulatedRead(benchmark::State& state) {
-    timeAgainstFloor(state, BusBackend::Simulated, fullRead);
-}
-void hidrawRead(benchmark::State& state) {
-    timeAgainstFloor(state, BusBackend::Hidraw, fullRead);
-}
-void simulatedWrite(benchmark::State& state) {
-    timeAgainstFloor(state, BusBackend::Simulated, writeEverything);
-}
-void hidrawWrite(benchmark::State& state) {
-    timeAgainstFloor(state, BusBackend::Hidraw, writeEverything);
-}
+// "simulated/RV84/read", "hidraw/RV84/write"...: each model's read and write on each bus.
+const bool Registered = [] {
+    const std::pair<const char*, BusBackend> buses[] = {{"simulated", BusBackend::Simulated},
+                                                        {"hidraw", BusBackend::Hidraw}};
+    const std::pair<const char*, Sequence> sequences[] = {{"read", fullRead},
+                                                          {"write", writeEverything}};
+    for (const auto& [bus, backend] : buses)
+        for (const Model& model : Models)
+            for (const auto& [what, sequence] : sequences)
+                benchmark::RegisterBenchmark(
+                    (std::string(bus) + '/' + model.name + '/' + what).c_str(),
+                    [backend, &model, sequence](benchmark::State& state) {
+                        timeAgainstFloor(state, backend, model, sequence);
+                    })
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime()
+                    ->Iterations(1);
+    return true;
+}();
 
 } // namespace
-
-BENCHMARK(simulatedRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(simulatedWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(hidrawRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(hidrawWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
