@@ -900,28 +900,37 @@ QStringList memoryRequests(const QByteArray& log) {
 }
 
 TEST_F(KovrantctlKeyboard, ReadShowsTheLayoutAndThatTheKeyboardGivesAccessToItsMemory) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"RV62", "layout US (index 0)"},
-        {"RV62:layout=1", "layout UK (index 1)"},
-        {"RV62:layout=9", "layout US (index 9)"}, // no such layout: the first one's skins
+    struct Case {
+        const char* simulate;
+        const char* model;
+        const char* layout;
+        int windows; // five profiles of settings, colours and key-page windows
     };
-    for (const auto& [simulate, layout] : cases) {
-        SCOPED_TRACE(simulate);
+    const Case cases[] = {
+        {"RV62", "RV62", "layout US (index 0)", 75},
+        {"RV62:layout=1", "RV62", "layout UK (index 1)", 75},
+        {"RV62:layout=9", "RV62", "layout US (index 9)", 75}, // no such layout: the first's
+        {"RV84", "RV84", "layout US (index 0)", 155},
+        {"RV84-1:layout=3", "RV84-1", "layout FRENCH (index 3)", 155},
+        {"RV84-2:layout=2", "RV84-2", "layout ITALIAN (index 2)", 155},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.simulate);
         const QString log = filePath("log.txt");
-        const Finished result = run({"--simulate", simulate, "--sim-log", log, "RV62", "read"});
+        const Finished result = run({"--simulate", c.simulate, "--sim-log", log, c.model, "read"});
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-        EXPECT_TRUE(result.out.startsWith("read the RV62; active profile 1\n  " +
-                                          QByteArray(layout) +
+        EXPECT_TRUE(result.out.startsWith("read the " + QByteArray(c.model) +
+                                          "; active profile 1\n  " + QByteArray(c.layout) +
                                           "; memory protocol: yes\n  "
                                           "profile 1 (PROFILE1)\n"))
             << result.out.toStdString();
         const QStringList requests = memoryRequests(fileBytes(log));
-        EXPECT_EQ(
-            requests.count(QStringLiteral("get 42")) + requests.count(QStringLiteral("get 44")), 75)
-            << "five profiles of fifteen windows";
+        EXPECT_EQ(requests.count(QStringLiteral("get 42")) +
+                      requests.count(QStringLiteral("get 44")),
+                  c.windows);
         EXPECT_TRUE(requests.filter(QRegularExpression("^set 4[2-6]")).isEmpty())
             << requests.join('|').toStdString();
-        EXPECT_TRUE(QFileInfo::exists(rv62Profile(5)));
+        EXPECT_TRUE(QFileInfo::exists(configDir() + "/Default5." + QLatin1String(c.model)));
     }
 }
 
