@@ -3,6 +3,7 @@
 #include "FeatureBootloaderEmulator.h"
 #include "sim/rv31/Rv31Emulator.h"
 #include "sim/rv62/Rv62Emulator.h"
+#include "sim/rv84/Rv84Emulator.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,12 +23,14 @@ const std::vector<SimFeatureReport> Rv31Features{{0x06, 7}, {0x20, 59},  {0x3F, 
 const std::vector<SimFeatureReport> Rv53Features{{0x20, 64}, {0x3F, 4}};
 const std::vector<SimFeatureReport> Rv97Features{{0x06, 7}, {0x20, 31}, {0x3F, 4}};
 
-std::vector<SimFeatureReport> keyboardFeatures(uint16_t settingsBytes, uint16_t colourBytes) {
+// The long memory reports (0x42, 0x43) carry the address, the length and a long piece.
+std::vector<SimFeatureReport> keyboardFeatures(uint16_t settingsBytes, uint16_t colourBytes,
+                                               uint16_t longBytes) {
     return {{0x06, 7},   {0x10, 7},           {0x11, 256},
             {0x12, 256}, {0x13, 768},         {0x14, settingsBytes},
             {0x16, 1},   {0x18, 12},          {0x19, 1},
             {0x1A, 256}, {0x20, colourBytes}, {0x3F, 4},
-            {0x40, 6},   {0x42, 2054},        {0x43, 2054},
+            {0x40, 6},   {0x42, longBytes},   {0x43, longBytes},
             {0x44, 262}, {0x45, 262},         {0x46, 6}};
 }
 
@@ -63,6 +66,18 @@ const SettingsEmulator SettingsEmulators[] = {
      [](const SimSettings& settings) -> std::unique_ptr<SimDevice> {
          return std::make_unique<Rv62Emulator>(settings);
      }},
+    {"RV84",
+     [](const SimSettings& settings) -> std::unique_ptr<SimDevice> {
+         return std::make_unique<Rv84Emulator>(rv84SimModel(), settings);
+     }},
+    {"RV84-1",
+     [](const SimSettings& settings) -> std::unique_ptr<SimDevice> {
+         return std::make_unique<Rv84Emulator>(rv84v1SimModel(), settings);
+     }},
+    {"RV84-2",
+     [](const SimSettings& settings) -> std::unique_ptr<SimDevice> {
+         return std::make_unique<Rv84Emulator>(rv84v2SimModel(), settings);
+     }},
 };
 
 std::string lower(std::string_view text) {
@@ -79,13 +94,13 @@ const std::vector<SimModel>& simModels() {
         vyrModel("RV31", 0x1179, 0x0210, "RV31 Gaming Mouse", 0xFF19, 4, Rv31Features),
         vyrModel("RV53", 0x1161, 0x0012, "RV53 Gaming Mouse", 0xFF32, 4, Rv53Features),
         vyrModel("RV62", 0x1178, 0x0205, "RV62 Gaming Keyboard", 0xFF19, 9,
-                 keyboardFeatures(116, 360)),
+                 keyboardFeatures(116, 360, 2054)),
         vyrModel("RV84", 0x1160, 0x0105, "RV84 Gaming Keyboard", 0xFF19, 9,
-                 keyboardFeatures(119, 384)),
+                 keyboardFeatures(119, 384, 1030)),
         vyrModel("RV84-1", 0x1227, 0x0010, "RV84-1 Gaming Keyboard", 0xFF19, 9,
-                 keyboardFeatures(119, 384)),
+                 keyboardFeatures(119, 384, 1030)),
         vyrModel("RV84-2", 0x1228, 0x0010, "RV84-2 Gaming Keyboard", 0xFF19, 9,
-                 keyboardFeatures(119, 384)),
+                 keyboardFeatures(119, 384, 1030)),
         vyrModel("RV97", 0x1162, 0x0102, "RV97 Gaming Mouse Mat", 0xFF19, 4, Rv97Features),
         zaroMonitor(),
     };

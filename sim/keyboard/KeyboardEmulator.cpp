@@ -59,6 +59,7 @@ KeyboardEmulator::KeyboardEmulator(SimModel bus, const KeyboardSimModel& model,
     , table_(model)
     , memory_(model)
     , layoutIndex_(settings.layout.value_or(0))
+    , ledColumns_(model.ledColumns)
     , memoryProtocol_(!settings.noProtocol) {
     factoryReset();
 }
@@ -89,17 +90,20 @@ size_t KeyboardEmulator::colourCell(uint8_t code) const {
     return size_t(code & 7) * size_t(table_.colourStride) + size_t(code >> 3);
 }
 
-std::vector<uint8_t> KeyboardEmulator::factorySettings() const {
+std::vector<uint8_t> KeyboardEmulator::factorySettings(int profile) const {
+    const std::vector<uint8_t>& bytes = table_.factoryProfiles.at(size_t(profile)).settings;
     std::vector<uint8_t> block(table_.settingsBytes, 0);
-    std::copy(table_.factorySettings.begin(), table_.factorySettings.end(), block.begin());
+    std::copy(bytes.begin(), bytes.end(), block.begin());
     sealSettings(block);
     return block;
 }
 
-std::vector<uint8_t> KeyboardEmulator::factoryColours() const {
+std::vector<uint8_t> KeyboardEmulator::factoryColours(int profile) const {
+    const SimProfileDefaults& defaults = table_.factoryProfiles.at(size_t(profile));
     std::vector<uint8_t> block(table_.colourBlockBytes(), 0);
-    for (uint8_t code : table_.factoryRedCodes)
-        block[colourCell(code)] = 0xFF;
+    for (uint8_t code : defaults.litCodes)
+        for (size_t c = 0; c < Planes; ++c)
+            block[c * table_.colourPlaneBytes + colourCell(code)] = defaults.litColour[c];
     sealColours(block);
     return block;
 }
@@ -180,16 +184,14 @@ std::vector<uint8_t> KeyboardEmulator::memory(uint32_t address, size_t length) c
 }
 
 void KeyboardEmulator::factoryReset() {
-    const std::vector<uint8_t> settings = factorySettings();
-    const std::vector<uint8_t> colours = factoryColours();
     const std::vector<uint8_t> page = factoryKeyPage();
     auto lock = lockState();
     const auto word = memory_.activeWord();
     word[0] = 0;
     word[1] = 0xFF;
     for (int p = 0; p < table_.profiles; ++p) {
-        std::ranges::copy(settings, memory_.block(Kind::Settings, p).begin());
-        std::ranges::copy(colours, memory_.block(Kind::Colours, p).begin());
+        std::ranges::copy(factorySettings(p), memory_.block(Kind::Settings, p).begin());
+        std::ranges::copy(factoryColours(p), memory_.block(Kind::Colours, p).begin());
         const auto pages = memory_.block(Kind::KeyPages, p);
         for (size_t at = 0; at < pages.size(); at += page.size())
             std::ranges::copy(page, pages.begin() + std::ptrdiff_t(at));
@@ -262,6 +264,17 @@ void KeyboardEmulator::setIndicators(const std::array<uint8_t, IndicatorBytes>& 
     indicators_ = planes;
 }
 
+void KeyboardEmulator::setLedColumns(int columns) {
+    auto lock = lockState();
+    ledColumns_ = uint8_t(std::clamp(columns, 1, MaxLedColumns));
+}
+
+void KeyboardEmulator::queueLedFrames(std::vector<std::vector<uint8_t>> frames) {
+    auto lock = lockState();
+    for (std::vector<uint8_t>& frame : frames)
+        queuedFrames_.push_back(std::move(frame));
+}
+
 KeyForm KeyboardEmulator::formNow() const {
     const auto& layouts = table_.layouts;
     return layoutIndex_ < layouts.size() ? layouts[layoutIndex_].form : layouts.front().form;
@@ -272,7 +285,7 @@ std::array<uint8_t, KeyboardEmulator::LayoutReportBytes> KeyboardEmulator::layou
         return *layoutOverride_;
     // Bits 0 and 7: the memory protocol; bits 2 to 5: the layout index.
     const uint8_t flags = uint8_t((memoryProtocol_ ? 0x81 : 0x00) | (layoutIndex_ & 0x0F) << 2);
-    return {table_.layoutHead[0], table_.layoutHead[1], table_.ledRows, table_.ledColumns,
+    return {table_.layoutHead[0], table_.layoutHead[1], table_.ledRows, ledColumns_,
             table_.keyRows,       table_.keyColumns,    flags};
 }
 
@@ -293,14 +306,22 @@ std::vector<uint8_t> KeyboardEmulator::tableNow(bool slots) const {
     return entries;
 }
 
+std::vector<uint8_t> KeyboardEmulator::codesNow() const {
+    // A key sits where the key-code table says, overrides included.
+    std::vector<uint8_t> codes;
+    for (uint8_t entry : tableNow(false))
+        if (entry != 0)
+            codes.push_back(uint8_t(entry - 1));
+    return codes;
+}
+
 std::vector<uint8_t> KeyboardEmulator::matrixNow() const {
     std::vector<uint8_t> matrix(size_t(table_.keyRows) * table_.keyColumns, NoKey);
-    const KeyForm form = formNow();
-    for (const SimKey& key : table_.keys) {
-        const int column = key.code >> 3;
-        const int row = key.code & 7;
-        if ((key.forms & form) && column < table_.keyColumns && row < table_.keyRows)
-            matrix[size_t(column + table_.keyColumns * row)] = key.code;
+    for (uint8_t code : codesNow()) {
+        const int column = code >> 3;
+        const int row = code & 7;
+        if (column < table_.keyColumns && row < table_.keyRows)
+            matrix[size_t(column + table_.keyColumns * row)] = code;
     }
     return matrix;
 }
@@ -328,23 +349,22 @@ std::vector<uint8_t> KeyboardEmulator::liveColoursNow() const {
 }
 
 std::vector<uint8_t> KeyboardEmulator::frameNow() const {
-    const size_t plane = size_t(table_.ledRows) * table_.ledColumns;
+    const size_t plane = size_t(table_.ledRows) * ledColumns_;
     std::vector<uint8_t> frame(Planes * plane, 0);
     const std::vector<uint8_t> settings = liveSettingsNow();
     if (settings[table_.lightingOnByte] == 0)
         return frame;
     const uint8_t mode = settings[table_.modeByte];
     const std::vector<uint8_t> colours = liveColoursNow();
-    const KeyForm form = formNow();
-    for (const SimKey& key : table_.keys) {
-        const int column = key.code >> 3;
-        const int row = key.code & 7;
-        if (!(key.forms & form) || column >= table_.ledColumns || row >= table_.ledRows)
+    for (uint8_t code : codesNow()) {
+        const int column = code >> 3;
+        const int row = code & 7;
+        if (column >= ledColumns_ || row >= table_.ledRows)
             continue;
-        const size_t cell = size_t(column + table_.ledColumns * row);
+        const size_t cell = size_t(column + ledColumns_ * row);
         std::array<uint8_t, Planes> rgb{};
         if (mode == table_.customMode) {
-            const size_t at = colourCell(key.code);
+            const size_t at = colourCell(code);
             if (column < table_.colourStride && at < table_.colourPlaneBytes)
                 for (size_t c = 0; c < Planes; ++c)
                     rgb[c] = colours[c * table_.colourPlaneBytes + at];
@@ -607,6 +627,11 @@ int KeyboardEmulator::onGetFeature(std::span<uint8_t> report) {
     case KeyMatrixReport:
         return answer(report, matrixNow());
     case LedFrameReport:
+        if (!queuedFrames_.empty()) {
+            const std::vector<uint8_t> frame = std::move(queuedFrames_.front());
+            queuedFrames_.pop_front();
+            return answer(report, frame);
+        }
         return answer(report, frameNow());
     case SettingsReport:
         return answer(report, liveSettingsNow());

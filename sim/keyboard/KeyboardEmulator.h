@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <span>
@@ -59,6 +60,7 @@ public:
     static constexpr size_t KeyTableBytes = 256;
     static constexpr size_t IndicatorBytes = 12;   // red, green, blue planes of 4 LEDs
     static constexpr size_t MemoryHeaderBytes = 6; // address (32-bit), length (16-bit)
+    static constexpr int MaxLedColumns = 32;       // 8 rows x 32 columns x 3: 768 bytes
     // A not-ready count that never runs out.
     static constexpr int NeverReady = -1;
     // setNotReadyPollsOnce with this address matches any address (previews carry none).
@@ -70,10 +72,10 @@ public:
 
     // 16-bit sum of the bytes from seed, wrapping.
     static uint16_t checksum(std::span<const uint8_t> bytes, uint16_t seed);
-    // Blocks as the factory writes them, checksums right: the settings block, the key
-    // colour block (the default red keys), one key page ("Button Off").
-    std::vector<uint8_t> factorySettings() const;
-    std::vector<uint8_t> factoryColours() const;
+    // Blocks as the factory writes them into a profile, checksums right: the settings
+    // block, the key colour block (the profile's lit keys), one key page ("Button Off").
+    std::vector<uint8_t> factorySettings(int profile = 0) const;
+    std::vector<uint8_t> factoryColours(int profile = 0) const;
     std::vector<uint8_t> factoryKeyPage() const;
     // Stores the checksum of a block of this model behind its checksummed bytes.
     void sealSettings(std::span<uint8_t> settings) const;
@@ -114,6 +116,13 @@ public:
     std::vector<uint8_t> ledFrame() const;
     // Indicator LEDs of feature 0x18 (all off until set).
     void setIndicators(const std::array<uint8_t, IndicatorBytes>& planes);
+    // LED columns the layout report gives and the LED frame is drawn in, 1 to
+    // MaxLedColumns (the table's by default; others are clamped). A key whose code has a
+    // column past them stays dark.
+    void setLedColumns(int columns);
+    // The next gets of 0x13 answer these frames, one each in order (as they are: sized
+    // by the test, cut or zero-filled to the report), then the live frame again.
+    void queueLedFrames(std::vector<std::vector<uint8_t>> frames);
 
     // Ready byte (feature 0x16): after every memory command (0x40, 0x46, writes) and
     // every preview (0x14, 0x20) it answers "not ready" this many polls (0 by default;
@@ -177,6 +186,7 @@ private:
     std::vector<uint8_t> frameNow() const;
     KeyForm formNow() const;
     std::vector<uint8_t> tableNow(bool slots) const;
+    std::vector<uint8_t> codesNow() const; // the matrix code of every key 0x11 gives
     std::vector<uint8_t> matrixNow() const;
     std::array<uint8_t, LayoutReportBytes> layoutNow() const;
     void startBusy(uint8_t report, uint32_t address);
@@ -216,8 +226,10 @@ private:
     int macroIndicator_ = -1;
     int64_t lastTick_ = -1;
     std::array<uint8_t, IndicatorBytes> indicators_{};
+    std::deque<std::vector<uint8_t>> queuedFrames_;
     // Layout.
     uint8_t layoutIndex_ = 0;
+    uint8_t ledColumns_ = 0;
     bool memoryProtocol_ = true;
     std::optional<std::array<uint8_t, LayoutReportBytes>> layoutOverride_;
     std::map<int, uint8_t> codeOverrides_;

@@ -32,6 +32,13 @@ struct SimLayout {
     KeyForm form;
 };
 
+// What the factory writes into one profile.
+struct SimProfileDefaults {
+    std::vector<uint8_t> settings;      // the settings block's checksummed bytes
+    std::array<uint8_t, 3> litColour{}; // of the lit keys in the key colour block
+    std::vector<uint8_t> litCodes;      // matrix codes of the lit keys; the others are off
+};
+
 // Everything that tells one keyboard of the family from another: the engine in
 // KeyboardEmulator runs any of them. Sizes are in bytes, addresses in the keyboard's
 // 32-bit memory space.
@@ -52,13 +59,14 @@ struct KeyboardSimModel {
     size_t modeRecordsAt = 0;
     size_t modeRecordBytes = 0;
     int modes = 0;
-    uint8_t customMode = 0;               // the mode that shows the key colour block
-    std::vector<uint8_t> factorySettings; // settingsChecksumAt bytes, checksum added on reset
+    uint8_t customMode = 0; // the mode that shows the key colour block
 
     // Key colour block: three planes (red, green, blue), then the checksum.
     size_t colourPlaneBytes = 0;
     int colourStride = 0; // cell of a matrix code = row x stride + column
-    std::vector<uint8_t> factoryRedCodes;
+
+    // Factory settings and key colours, profile by profile (checksums added on reset).
+    std::vector<SimProfileDefaults> factoryProfiles;
 
     // Key pages: a function record and its checksum each.
     int keyPages = 0;

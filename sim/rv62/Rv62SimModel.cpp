@@ -1,28 +1,15 @@
 #include "Rv62Emulator.h"
 #include "sim/SimCatalog.h"
+#include "sim/keyboard/KeyboardSimBoard.h"
 
-#include <algorithm>
 #include <iterator>
 
 namespace kovrant::sim {
 
 namespace {
 
-// The key elements in the order of the key tables (entry j of 0x11 and 0x1A).
-// clang-format off
-enum Element : uint8_t {
-    Esc, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, PrintScreen, ScrollLock, PauseBreak,
-    Grave, K1, K2, K3, K4, K5, K6, K7, K8, K9, K0, Dash, Equ, Backspace, Insert, Home, PageUp,
-    NumLock, NDiv, NMul, NSub, Tab, Q, W, E, R, T, Y, U, I, O, P, LBrackets, RBrackets,
-    BackObliqueline, Delete, End, PageDown, N7, N8, N9, NAdd, CapsLock, A, S, D, F, G, H, J, K, L,
-    Semicolon, Quotation, Enter, N4, N5, N6, LShift, Z, X, C, V, B, N, M, Comma, Dot, Obliqueline,
-    RShift, Up, N1, N2, N3, NEnter, LCtrl, LWin, LAlt, Space, RAlt, Fn, App, RWin, RCtrl, Left,
-    Down, Right, N0, NDot, NonUsBackObliqueline, BackObliqueline1, WinLock, KeyLock, Mute, M1, M2,
-    M3, M4, M5, LightMode, PrevTrack, PlayPause, NextTrack, K56, K107,
-};
-// clang-format on
-
-constexpr int No = -1;
+using namespace key;
+constexpr int No = SimBoard::Empty;
 
 // The matrix of every form: row r, column c holds the key with code c << 3 | r. Columns
 // 0 to 14 carry LEDs; column 15 holds the media and lighting keys, which have none.
@@ -42,13 +29,7 @@ constexpr int Matrix[8][16] = {
 
 // Keys that sit where only some forms have a key: the backslash moves from the end of
 // the Tab row (ANSI) to the Enter row (ISO, ABNT2).
-struct FormKey {
-    Element element;
-    uint8_t column;
-    uint8_t row;
-    uint8_t forms;
-};
-constexpr FormKey FormKeys[] = {
+constexpr SimFormKey FormKeys[] = {
     {BackObliqueline, 14, 2, AnsiForm},
     {BackObliqueline, 14, 3, IsoForm | Abnt2Form},
     {NonUsBackObliqueline, 11, 4, IsoForm | Abnt2Form},
@@ -56,43 +37,14 @@ constexpr FormKey FormKeys[] = {
     {K107, 3, 7, Abnt2Form},
 };
 
+// The key tables' elements: "KEY_ESC" to "KEY_MUTE", "KEY_M1" to "KEY_M5", the media and
+// lighting keys, "KEY_K56", "KEY_K107".
+constexpr SimKeyRun Elements[] = {{Esc, Mute}, {M1, M5}, {LightMode, NextTrack}, {K56, K107}};
+
 // Keys without a key page: Fn, the media and lighting keys, and the keys only ISO and
 // ABNT2 add (104 pages hold the ANSI board's 104 keys).
-constexpr Element NoPage[] = {
+constexpr Name NoPage[] = {
     Fn, Mute, PrevTrack, PlayPause, NextTrack, LightMode, NonUsBackObliqueline, K56, K107};
-
-uint8_t code(int column, int row) {
-    return uint8_t(column << 3 | row);
-}
-
-bool hasPage(uint8_t element) {
-    return std::find(std::begin(NoPage), std::end(NoPage), element) == std::end(NoPage);
-}
-
-// Key pages go to the ANSI board's keys in the order of their matrix codes; a key that
-// moves in another form keeps its page.
-std::vector<SimKey> rv62Keys() {
-    std::vector<SimKey> keys;
-    for (int column = 0; column < 16; ++column)
-        for (int row = 0; row < 8; ++row)
-            if (Matrix[row][column] != No)
-                keys.push_back({uint8_t(Matrix[row][column]), code(column, row), -1, AllForms});
-    for (const FormKey& key : FormKeys)
-        keys.push_back({key.element, code(key.column, key.row), -1, key.forms});
-    std::vector<SimKey*> paged;
-    for (SimKey& key : keys)
-        if ((key.forms & AnsiForm) && hasPage(key.element))
-            paged.push_back(&key);
-    std::sort(paged.begin(), paged.end(),
-              [](const SimKey* a, const SimKey* b) { return a->code < b->code; });
-    for (size_t slot = 0; slot < paged.size(); ++slot)
-        paged[slot]->slot = int16_t(slot);
-    for (SimKey& key : keys)
-        for (const SimKey* ansi : paged)
-            if (ansi->element == key.element)
-                key.slot = ansi->slot;
-    return keys;
-}
 
 std::vector<uint8_t> rv62FactorySettings() {
     // Lighting on, Windows key enabled, no option bits, "All Keys", 1000 Hz, mode 0.
@@ -119,11 +71,12 @@ KeyboardSimModel buildRv62() {
     m.modeRecordBytes = 9;
     m.modes = 12;
     m.customMode = 9;
-    m.factorySettings = rv62FactorySettings();
     m.colourPlaneBytes = 120;
     m.colourStride = 15;
-    // W, A, S, D, the four arrow keys and Esc.
-    m.factoryRedCodes = {0x13, 0x0B, 0x12, 0x1E, 0x58, 0x5A, 0x59, 0x5B, 0x06};
+    // Every profile alike; W, A, S, D, the four arrow keys and Esc red.
+    m.factoryProfiles.assign(5, {rv62FactorySettings(),
+                                 {0xFF, 0x00, 0x00},
+                                 {0x13, 0x0B, 0x12, 0x1E, 0x58, 0x5A, 0x59, 0x5B, 0x06}});
     m.keyPages = 104;
     m.keyPageBytes = 256;
     m.functionRecordBytes = 254;
@@ -142,7 +95,7 @@ KeyboardSimModel buildRv62() {
     m.ledColumns = 15;
     m.keyRows = 8;
     m.keyColumns = 16;
-    m.keys = rv62Keys();
+    m.keys = simKeysOf({{&Matrix[0][0], std::size(Matrix) * 16}, 16, FormKeys, Elements, NoPage});
     m.layouts = {{"US", AnsiForm},     {"UK", IsoForm},    {"RUSSIA", AnsiForm},
                  {"KOREAN", AnsiForm}, {"BR", Abnt2Form},  {"US_INT", AnsiForm},
                  {"TURKEY", IsoForm},  {"GERMAN", IsoForm}};

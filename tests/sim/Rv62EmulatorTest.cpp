@@ -3,6 +3,7 @@
 // three physical forms, the keyboard's own keys and the transfer log.
 #include "sim/rv62/Rv62Emulator.h"
 
+#include "KeyboardWire.h"
 #include "sim/SimCatalog.h"
 
 #include <gmock/gmock.h>
@@ -32,69 +33,8 @@ constexpr uint8_t code(int column, int row) {
     return uint8_t(column << 3 | row);
 }
 
-std::vector<uint8_t> header(uint32_t address, uint16_t length) {
-    return {uint8_t(address),       uint8_t(address >> 8), uint8_t(address >> 16),
-            uint8_t(address >> 24), uint8_t(length),       uint8_t(length >> 8)};
-}
-
-uint16_t storedSum(std::span<const uint8_t> bytes, size_t at) {
-    return uint16_t(bytes[at] | bytes[at + 1] << 8);
-}
-
-class Rv62 : public ::testing::Test {
+class Rv62 : public ::testing::Test, protected KeyboardWire<Rv62Emulator> {
 protected:
-    // Host side of the wire, buffers laid out as on hidraw (report id first).
-    // A command as the host frames it: code, a 16-bit parameter (0), the payload's
-    // length, the payload.
-    int command(uint8_t code, std::vector<uint8_t> payload = {}) {
-        std::vector<uint8_t> report(64, 0);
-        report[0] = Kb::IoReportId;
-        report[1] = code;
-        report[4] = uint8_t(payload.size());
-        std::copy(payload.begin(), payload.end(), report.begin() + 5);
-        return kb.writeOutput(report);
-    }
-    std::optional<std::vector<uint8_t>> get(uint8_t id, size_t dataBytes) {
-        std::vector<uint8_t> report(dataBytes + 1, 0);
-        report[0] = id;
-        if (kb.getFeature(report) != int(dataBytes + 1))
-            return std::nullopt;
-        return std::vector<uint8_t>(report.begin() + 1, report.end());
-    }
-    bool set(uint8_t id, std::vector<uint8_t> data, size_t dataBytes = 0) {
-        data.resize(std::max(data.size(), dataBytes), 0);
-        data.insert(data.begin(), id);
-        return kb.setFeature(data) == int(data.size());
-    }
-    // A memory read as the host makes it: the window, then 0x44 or 0x42.
-    std::vector<uint8_t> read(uint32_t address, uint16_t length) {
-        EXPECT_TRUE(set(Kb::ReadWindowReport, header(address, length)));
-        const bool isShort = length <= 256;
-        const auto data =
-            get(isShort ? Kb::ShortPageReport : Kb::LongPageReport, isShort ? 262 : 2054);
-        if (!data)
-            return {};
-        return {data->begin(), data->begin() + length};
-    }
-    bool write(uint8_t report, uint32_t address, std::span<const uint8_t> bytes) {
-        std::vector<uint8_t> data = header(address, uint16_t(bytes.size()));
-        data.insert(data.end(), bytes.begin(), bytes.end());
-        const bool isShort = report == Kb::ShortPageReport || report == Kb::ShortDataReport;
-        return set(report, data, isShort ? 262 : 2054);
-    }
-    bool announce(uint32_t address) { return set(Kb::UnitReport, header(address, 0)); }
-    std::vector<uint8_t> polls(int n) {
-        std::vector<uint8_t> bytes;
-        for (int i = 0; i < n; ++i)
-            bytes.push_back(get(Kb::ReadyReport, 1).value_or(std::vector<uint8_t>{0xEE})[0]);
-        return bytes;
-    }
-    std::vector<std::vector<uint8_t>> inputs() {
-        std::vector<std::vector<uint8_t>> reports;
-        while (auto report = kb.takeInput())
-            reports.push_back(*report);
-        return reports;
-    }
     std::vector<uint8_t> volumeUpPage() const {
         std::vector<uint8_t> page(256, 0);
         page[0] = 5;  // multimedia key
@@ -105,8 +45,6 @@ protected:
         kb.sealKeyPage(page);
         return page;
     }
-
-    Rv62Emulator kb;
 };
 
 TEST_F(Rv62, CatalogueHandsOutTheKeyboardWithItsRowsIdentity) {
