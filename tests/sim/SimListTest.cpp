@@ -2,6 +2,7 @@
 // model's settings after its colon up to the next model name.
 #include "sim/SimCatalog.h"
 #include "sim/rv62/Rv62Emulator.h"
+#include "sim/rv84/Rv84Emulator.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,8 @@ TEST(SimList, ModelsTakeTheSettingsThatFollowThem) {
         {"RV62:layout=1,layout=2", {{"RV62", layout(2)}}}, // the last word wins
         {"RV62:version=0x0105", {{"RV62", version}}},
         {"RV62:layout=1,RV62-BOOT", {{"RV62", layout(1)}, {"RV62-BOOT", {}}}},
+        {"RV84,RV84-1:layout=3,RV84-2:layout=1",
+         {{"RV84", {}}, {"RV84-1", layout(3)}, {"RV84-2", layout(1)}}},
         {"RV62:", {{"RV62", {}}}},
         {",RV31,,", {{"RV31", {}}}},
     };
@@ -93,6 +96,29 @@ TEST(SimList, SettingsReachTheEmulatorAtCreation) {
     EXPECT_EQ(keyboard->identity().productId, 0x1178);
     EXPECT_TRUE(takesSimSettings("rv62"));
     EXPECT_FALSE(takesSimSettings("RV31"));
+}
+
+TEST(SimList, EachRv84VariantTakesItsSettings) {
+    struct Case {
+        const char* model;
+        const KeyboardSimModel& table;
+        uint16_t productId;
+    };
+    const Case cases[] = {{"RV84", rv84SimModel(), 0x1160},
+                          {"rv84-1", rv84v1SimModel(), 0x1227},
+                          {"RV84-2", rv84v2SimModel(), 0x1228}};
+    SimSettings settings = layout(3);
+    settings.version = 0x0103;
+    for (const Case& c : cases) {
+        const auto device = createSimDevice(c.model, settings);
+        const auto* keyboard = dynamic_cast<Rv84Emulator*>(device.get());
+        ASSERT_NE(keyboard, nullptr) << c.model;
+        EXPECT_EQ(&keyboard->table(), &c.table) << c.model;
+        EXPECT_EQ(keyboard->identity().productId, c.productId) << c.model;
+        EXPECT_EQ(keyboard->identity().versionNumber, 0x0103) << c.model;
+        EXPECT_EQ(keyboard->layoutReport()[6], 0x81 | 3 << 2) << c.model;
+        EXPECT_TRUE(takesSimSettings(c.model));
+    }
 }
 
 } // namespace
