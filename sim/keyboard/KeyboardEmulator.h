@@ -21,7 +21,7 @@ namespace kovrant::sim {
 // keyboard's memory is read and written through an addressed protocol, previews show
 // settings and key colours without touching memory, and the layout reports describe the
 // board. See sim/rv62/README.md for the reports and the choices made where the protocol
-// tables are silent.
+// tables are silent, sim/rv84/README.md for what the RV84 family's tables change.
 //
 // Accessors copy under the device lock; call them from tests, never from a handler.
 class KeyboardEmulator : public VendorHidEmulator {
