@@ -46,6 +46,11 @@ bool isPageWrite(uint8_t report) {
            report == KeyboardEmulator::ShortPageReport;
 }
 
+// Flash that was never written, or erased by 0x46 and not written since.
+bool erased(std::span<const uint8_t> block) {
+    return std::all_of(block.begin(), block.end(), [](uint8_t b) { return b == 0xFF; });
+}
+
 bool isMemoryReport(uint8_t report) {
     return report == KeyboardEmulator::ReadWindowReport ||
            (report >= KeyboardEmulator::LongPageReport && report <= KeyboardEmulator::UnitReport);
@@ -334,18 +339,26 @@ int KeyboardEmulator::runningProfile() const {
     return word[0] < table_.profiles && word[1] == uint8_t(word[0] ^ 0xFF) ? word[0] : 0;
 }
 
+// An erased block cannot be run: the firmware runs the profile's factory block instead.
 std::vector<uint8_t> KeyboardEmulator::liveSettingsNow() const {
     if (liveSettingsPreview_)
         return *liveSettingsPreview_;
-    const auto block = memory_.block(Kind::Settings, runningProfile());
+    const int profile = runningProfile();
+    const auto block = memory_.block(Kind::Settings, profile);
+    if (erased(block))
+        return factorySettings(profile);
     return {block.begin(), block.end()};
 }
 
 std::vector<uint8_t> KeyboardEmulator::liveColoursNow() const {
     if (liveColourPreview_)
         return *liveColourPreview_;
-    const auto block = memory_.block(Kind::Colours, runningProfile());
-    return {block.begin(), block.begin() + std::ptrdiff_t(Planes * table_.colourPlaneBytes)};
+    const int profile = runningProfile();
+    const auto stored = memory_.block(Kind::Colours, profile);
+    std::vector<uint8_t> block =
+        erased(stored) ? factoryColours(profile) : std::vector(stored.begin(), stored.end());
+    block.resize(Planes * table_.colourPlaneBytes);
+    return block;
 }
 
 std::vector<uint8_t> KeyboardEmulator::frameNow() const {

@@ -134,7 +134,8 @@ public:
     int notReadyAnswers() const;
 
     // Live state: the settings the keyboard runs (the preview while one is shown, else
-    // the active profile's block), the colour planes it runs, what previews brought.
+    // the active profile's block, or its factory block while that is erased), the colour
+    // planes it runs (likewise), what previews brought.
     std::vector<uint8_t> liveSettings() const;
     std::vector<uint8_t> liveColourPlanes() const;
     bool previewOpen() const;  // between commands 33 and 34

@@ -336,6 +336,25 @@ TEST_F(Rv84, QueuedFramesAnswerInOrderThenTheLiveFrameAgain) {
     EXPECT_EQ(std::count(live.begin(), live.begin() + 128, 0xFF), 123);
 }
 
+TEST_F(Rv84, ABlankKeyboardRunsTheFactoryLightingOfItsActiveProfile) {
+    for (int p = 0; p < 5; ++p) {
+        kb.setSettings(p, std::vector<uint8_t>(119, 0xFF));
+        kb.setColours(p, std::vector<uint8_t>(386, 0xFF));
+    }
+    kb.setActiveWord(2, 0xFD);
+    EXPECT_EQ(get(Kb::SettingsReport, 119), kb.factorySettings(2));
+    std::vector<uint8_t> planes = kb.factoryColours(2);
+    planes.resize(384);
+    EXPECT_EQ(kb.liveColourPlanes(), planes);
+    EXPECT_THAT(kb.settings(2), ::testing::Each(0xFF)); // memory stays blank
+    // Written bytes run as they are, checksum or not.
+    std::vector<uint8_t> dark = kb.factorySettings(2);
+    dark[0] = 0;
+    kb.setSettings(2, dark);
+    EXPECT_EQ(get(Kb::SettingsReport, 119), dark);
+    EXPECT_THAT(kb.ledFrame(), ::testing::Each(0));
+}
+
 TEST_F(Rv84, IndicatorsAnswerTheirColours) {
     // Num Lock orange, Caps Lock off, Scroll Lock white, Windows lock blue.
     kb.setIndicators({0xFF, 0, 0xFF, 0, 0x80, 0, 0xFF, 0, 0, 0, 0xFF, 0xFF});
