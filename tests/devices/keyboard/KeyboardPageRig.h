@@ -4,6 +4,7 @@
 // emulated keyboard plugged in: what every keyboard's page suite drives with mouse events.
 // Needs KOVRANT_GENERATED_SKINS.
 
+#include "KeyboardRig.h"
 #include "app/ShellAssignmentDialogs.h"
 #include "app/ShellPageHost.h"
 #include "app/functions/AssignmentMenu.h"
@@ -12,7 +13,6 @@
 #include "platform/settings/FakeSystemSettings.h"
 #include "skin/TSkin.h"
 #include "tests/devices/PagesHost.h"
-#include "tests/devices/keyboard/KeyboardRig.h"
 
 #include <QAction>
 #include <QDir>

@@ -271,13 +271,15 @@ TEST_P(Rv84OnBus, TheLightingEditorsPlayTimeIsStoredClamped) {
     EXPECT_EQ(emulator->liveSettings()[9 + 9 * 1], 0x00) << "previewed: red byte of mode 1";
 }
 
+std::string variantOnBus(const ::testing::TestParamInfo<Rv84OnBus::ParamType>& info) {
+    std::string name = std::get<0>(info.param).model;
+    std::erase(name, '-');
+    return name + "_" + busName({std::get<1>(info.param), info.index});
+}
+
 INSTANTIATE_TEST_SUITE_P(Family, Rv84OnBus,
                          ::testing::Combine(::testing::ValuesIn(Variants), EachBus()),
-                         [](const ::testing::TestParamInfo<Rv84OnBus::ParamType>& info) {
-                             std::string name = std::get<0>(info.param).model;
-                             std::erase(name, '-');
-                             return name + "_" + busName({std::get<1>(info.param), info.index});
-                         });
+                         variantOnBus);
 
 // Layouts as reported, the rows they choose and the WASD caption they bring.
 struct LayoutCase {
@@ -451,8 +453,8 @@ TEST_F(FourKeyboards, KeepTheirOwnState) {
         keyboards.push_back(std::move(attached));
     }
     assign(keyboards[2].device->Record(0), 3, VolumeUp);
-    keyboards[2].device->SetLockPaintBits(0x80);
     keyboards[2].device->Apply(false);
+    keyboards[2].device->SetLockPaintBits(0x80);
     for (size_t i = 0; i < keyboards.size(); ++i) {
         EXPECT_EQ(keyboards[i].emulator->keyPage(0, 3),
                   i == 2 ? pageOf(*keyboards[i].emulator, VolumeUp)

@@ -4,6 +4,7 @@
 
 #include "app/dialogs/TFormOption.h"
 #include "app/language/Language.h"
+#include "controls/TCenterEdit.h"
 #include "devices/keyboard/KeyboardPageElements.h"
 #include "devices/keyboard/rv84/Rv84KeyElements.h"
 #include "devices/keyboard/rv84/TClassDeviceTVR.h"
@@ -50,11 +51,11 @@ TEST_F(Rv84Page, TheFrenchLayoutNamesZqsdInEveryWasdPlace) {
     // The exchange on, so that the lock-state line names it too.
     shown().settings().setOptions(keyboard::WasdExchanged);
     pages().RefreshAll();
-    for (const Language language : {Language::English, Language::German}) {
-        this->language.SelectLanguage(int(language));
+    for (const Language chosen : {Language::English, Language::German}) {
+        language.SelectLanguage(int(chosen));
         device->ApplyLanguage();
-        const QString zqsd = this->language.Text(329);
-        ASSERT_NE(zqsd, this->language.Text(150));
+        const QString zqsd = language.Text(329);
+        ASSERT_NE(zqsd, language.Text(150));
         EXPECT_EQ(page(0).FindButton(keyboardpages::WasdChangeCaption)->caption(), zqsd);
         EXPECT_TRUE(page(0).FindButton(keyboardpages::LockState)->caption().contains(zqsd));
         EXPECT_EQ(dialogWasdCaption(), zqsd);
