@@ -106,7 +106,7 @@ void changeEverything(KeyboardDevice& device, int round) {
         const kovrant::keyboard::KeyboardRecord record = device.Record(p);
         for (int slot = 0; slot < device.Model().keySlots; ++slot)
             std::ranges::copy(function, record.assignment(slot).begin() + FunctionOffset);
-        record.settings().setCurrentMode(uint8_t(round % 2 ? 8 : 1));
+        record.settings().setCurrentMode(uint8_t(round % 2 ? 3 : 2)); // no profile starts in either
         record.colours().setColour(0, round % 2 ? 0x00FF00 : 0xFF0000);
     }
 }
