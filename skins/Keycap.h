@@ -21,6 +21,12 @@ enum class KeySymbol {
     Previous,
     PlayPause,
     Next,
+    Stop,
+    Cycle, // the next of a set: a circle arrow
+    Power, // light on and off
+    Home,  // the browser's home page
+    Swap,  // two keys that trade places
+    Note,  // the media player
 };
 
 // What a keycap shows, on one line: from the left the key's character or name (struck

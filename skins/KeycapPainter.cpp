@@ -76,6 +76,7 @@ qreal symbolWidth(KeySymbol symbol, qreal size) {
     case KeySymbol::PlayPause:
     case KeySymbol::Next:
     case KeySymbol::Mute:
+    case KeySymbol::Swap:
         return size * 1.3;
     default:
         return size * 0.9;
@@ -182,6 +183,63 @@ void paintSymbol(QPainter& painter, KeySymbol symbol, qreal left, qreal centreY,
         const qreal bar = std::max(1.0, w * 0.12);
         painter.drawRect(QRectF(x + w * 0.62, c.y() - h * 0.4, bar, h * 0.8));
         painter.drawRect(QRectF(x + w * 0.88 - bar / 2, c.y() - h * 0.4, bar, h * 0.8));
+        break;
+    }
+    case KeySymbol::Stop:
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawRect(QRectF(c.x() - h * 0.32, c.y() - h * 0.32, h * 0.64, h * 0.64));
+        break;
+    case KeySymbol::Cycle: {
+        // Three quarters of a circle, the arrow head at its open end.
+        const qreal r = h * 0.38;
+        painter.drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), 90 * 16, 270 * 16);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawPolygon(triangle({c.x() + h * 0.12, c.y() - r}, h * 0.26, h * 0.2, true));
+        break;
+    }
+    case KeySymbol::Power: {
+        const qreal r = h * 0.38;
+        painter.drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), 120 * 16, 300 * 16);
+        painter.drawLine(QPointF(c.x(), c.y() - h * 0.5), QPointF(c.x(), c.y()));
+        break;
+    }
+    case KeySymbol::Home: {
+        const qreal s = h * 0.45;
+        painter.drawPolyline(QPolygonF{
+            {c.x() - s, c.y() - s * 0.1}, {c.x(), c.y() - s}, {c.x() + s, c.y() - s * 0.1}});
+        painter.drawPolyline(QPolygonF{{c.x() - s * 0.7, c.y() - s * 0.3},
+                                       {c.x() - s * 0.7, c.y() + s},
+                                       {c.x() + s * 0.7, c.y() + s},
+                                       {c.x() + s * 0.7, c.y() - s * 0.3}});
+        break;
+    }
+    case KeySymbol::Swap: {
+        // An arrow to the right over one to the left.
+        const qreal x = c.x() - w / 2;
+        const qreal head = h * 0.22;
+        for (const auto& [y, right] :
+             {std::pair{c.y() - h * 0.2, true}, {c.y() + h * 0.2, false}}) {
+            painter.drawLine(QPointF(x + w * 0.1, y), QPointF(x + w * 0.9, y));
+            const qreal tip = right ? x + w * 0.9 : x + w * 0.1;
+            const qreal back = right ? -head : head;
+            painter.drawPolyline(
+                QPolygonF{{tip + back, y - head}, {tip, y}, {tip + back, y + head}});
+        }
+        break;
+    }
+    case KeySymbol::Note: {
+        // A quaver: the head low at the left, its stem and flag.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        const QPointF head(c.x() - h * 0.15, c.y() + h * 0.28);
+        painter.drawEllipse(head, h * 0.17, h * 0.13);
+        painter.setPen(QPen(colour, std::max(1.0, size / 9), Qt::SolidLine, Qt::RoundCap));
+        const qreal stem = head.x() + h * 0.16;
+        painter.drawLine(QPointF(stem, head.y()), QPointF(stem, c.y() - h * 0.45));
+        painter.drawLine(QPointF(stem, c.y() - h * 0.45),
+                         QPointF(stem + h * 0.25, c.y() - h * 0.2));
         break;
     }
     case KeySymbol::None:

@@ -3,13 +3,12 @@
 namespace kovrant::skins {
 
 std::vector<Page> allPages() {
-    std::vector<Page> pages{mainPage(),           emptyStatePage(),     lightSyncPage(),
-                            messagePage(),        questionPage(),       colourChoicePage(),
-                            colourExChoicePage(), profileManagerPage(), rv62OptionPage()};
-    for (std::vector<Page> (*model)() : {rv31Pages, rv62Pages}) {
-        for (Page& page : model())
-            pages.push_back(std::move(page));
-    }
+    std::vector<Page> pages{mainPage(),           emptyStatePage(),    lightSyncPage(),
+                            messagePage(),        questionPage(),      colourChoicePage(),
+                            colourExChoicePage(), profileManagerPage()};
+    append(pages, rv31Pages());
+    for (const KeyboardFamily* family : {&rv62Family(), &rv84Family()})
+        append(pages, keyboardPages(*family));
     return pages;
 }
 

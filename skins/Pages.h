@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PageSpec.h"
+#include "skins/keyboard/KeyboardFamily.h"
 
 namespace kovrant::skins {
 
@@ -13,10 +14,12 @@ Page emptyStatePage();
 Page colourChoicePage();
 Page colourExChoicePage();
 Page profileManagerPage();
-Page rv62OptionPage();
+// The game-mode dialog of the keyboards whose skins are in that folder.
+Page keyboardOptionPage(const QString& folder);
 std::vector<Page> rv31Pages();
-// The three pages, then each layout's button and lighting skin.
-std::vector<Page> rv62Pages();
+// Per model of the family its three pages and game-mode dialog, then each layout's button
+// and lighting skin.
+std::vector<Page> keyboardPages(const KeyboardFamily& family);
 
 std::vector<Page> allPages();
 

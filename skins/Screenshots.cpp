@@ -4,14 +4,14 @@
 //
 // kovrant_skinshots <skins folder> <language code, e.g. JP> <output folder>
 //
-// Window pages are cut to their outline (transparent outside). The RV62's pages are
-// written once more per keyboard layout, with that layout's skins in them. Exits non-zero
+// Window pages are cut to their outline (transparent outside). The keyboards' pages are
+// written once more per model and layout, with that layout's skins in them. Exits non-zero
 // when a page cannot be built or a caption does not show whole.
 
 #include "CaptionFaults.h"
+#include "KeyboardShots.h"
 #include "PageShot.h"
 #include "Pages.h"
-#include "Rv62Shots.h"
 #include "app/language/LanguageFonts.h"
 #include "app/language/LanguageTables.h"
 
@@ -78,9 +78,11 @@ int main(int argc, char** argv) {
             problems << file + QStringLiteral(": cannot be written");
     }
     // Pages that carry another page: shown together, once per keyboard layout.
-    for (const NamedShot& shot : rv62LayoutShots(arguments[1], rows, font)) {
-        if (!shot.image.save(out.filePath(shot.file)))
-            problems << shot.file + QStringLiteral(": cannot be written");
+    for (const KeyboardFamily* family : {&rv62Family(), &rv84Family()}) {
+        for (const NamedShot& shot : keyboardLayoutShots(*family, arguments[1], rows, font)) {
+            if (!shot.image.save(out.filePath(shot.file)))
+                problems << shot.file + QStringLiteral(": cannot be written");
+        }
     }
     for (const QString& problem : problems)
         std::fprintf(stderr, "%s\n", qPrintable(problem));

@@ -136,6 +136,12 @@ constexpr LegendRow kUs[] = {
     {"KEY_PREV_TRACK", "", "", "", Previous},
     {"KEY_PLAY_PAUSE", "", "", "", PlayPause},
     {"KEY_NEXT_TRACK", "", "", "", Next},
+    {"KEY_STOP", "", "", "", Stop},
+    {"KEY_LIGHT_MODE_CHG", "", "", "", Cycle},
+    {"KEY_LED_ON", "", "", "", Power},
+    {"KEY_WEB_HOME", "", "", "", Home},
+    {"KEY_DPAD_CHG", "", "", "", Swap},
+    {"KEY_MEDIA", "", "", "", Note},
     // The two keys ABNT2 adds: left of the right Shift, and the keypad's lower "+" half.
     {"KEY_K56", "/", "?"},
     {"KEY_K107", "."},
@@ -341,25 +347,134 @@ constexpr LegendRow kGerman[] = {
     {"KEY_SCROLLLOCK", "Rollen"},
 };
 
-std::span<const LegendRow> ownLegends(int layout) {
-    switch (layout) {
-    case 1:
-        return kUk;
-    case 2:
-        return kRussia;
-    case 3:
-        return kKorean;
-    case 4:
-        return kBrazil;
-    case 5:
-        return kUsInternational;
-    case 6:
-        return kTurkey;
-    case 7:
-        return kGerman;
-    default:
+// AZERTY: the digits with Shift, the French names of the control keys.
+constexpr LegendRow kFrench[] = {
+    {"KEY_GRAVE_ACCENT", "²"},
+    {"KEY_1", "&", "1"},
+    {"KEY_2", "é", "2", "~"},
+    {"KEY_3", "\"", "3", "#"},
+    {"KEY_4", "'", "4", "{"},
+    {"KEY_5", "(", "5", "["},
+    {"KEY_6", "-", "6", "|"},
+    {"KEY_7", "è", "7", "`"},
+    {"KEY_8", "_", "8", "\\"},
+    {"KEY_9", "ç", "9", "^"},
+    {"KEY_0", "à", "0", "@"},
+    {"KEY_DASH", ")", "°", "]"},
+    {"KEY_EQU", "=", "+", "}"},
+    {"KEY_Q", "A"},
+    {"KEY_W", "Z"},
+    {"KEY_E", "E", "", "€"},
+    {"KEY_LBRACKETS", "^", "¨"},
+    {"KEY_RBRACKETS", "$", "£", "¤"},
+    {"KEY_A", "Q"},
+    {"KEY_SEMICOLON", "M"},
+    {"KEY_QUOTATION_MARK", "ù", "%"},
+    {"KEY_BACK_OBLIQUELINE1", "*", "µ"},
+    {"KEY_NONUS_BACK_OBLIQUELINE", "<", ">"},
+    {"KEY_Z", "W"},
+    {"KEY_M", ",", "?"},
+    {"KEY_COMMA", ";", "."},
+    {"KEY_DOT", ":", "/"},
+    {"KEY_OBLIQUELINE", "!", "§"},
+    {"KEY_RALT", "Alt Gr"},
+    {"KEY_CAPSLOCK", "Verr Maj"},
+    {"KEY_ENTER", "Entrée"},
+    {"KEY_INSERT", "Inser"},
+    {"KEY_DELETE", "Suppr"},
+    {"KEY_END", "Fin"},
+    {"KEY_PRINTSCREEN", "Impr"},
+};
+
+// Italian QWERTY: the accented vowels right of the letters.
+constexpr LegendRow kItalian[] = {
+    {"KEY_GRAVE_ACCENT", "\\", "|"},
+    {"KEY_2", "2", "\""},
+    {"KEY_3", "3", "£"},
+    {"KEY_6", "6", "&"},
+    {"KEY_7", "7", "/"},
+    {"KEY_8", "8", "("},
+    {"KEY_9", "9", ")"},
+    {"KEY_0", "0", "="},
+    {"KEY_DASH", "'", "?"},
+    {"KEY_EQU", "ì", "^"},
+    {"KEY_E", "E", "", "€"},
+    {"KEY_LBRACKETS", "è", "é", "["},
+    {"KEY_RBRACKETS", "+", "*", "]"},
+    {"KEY_SEMICOLON", "ò", "ç", "@"},
+    {"KEY_QUOTATION_MARK", "à", "°", "#"},
+    {"KEY_BACK_OBLIQUELINE1", "ù", "§"},
+    {"KEY_NONUS_BACK_OBLIQUELINE", "<", ">"},
+    {"KEY_COMMA", ",", ";"},
+    {"KEY_DOT", ".", ":"},
+    {"KEY_OBLIQUELINE", "-", "_"},
+    {"KEY_RALT", "Alt Gr"},
+    {"KEY_ENTER", "Invio"},
+    {"KEY_DELETE", "Canc"},
+    {"KEY_END", "Fine"},
+    {"KEY_PRINTSCREEN", "Stamp"},
+};
+
+// Spanish QWERTY: "Ñ" right of the L, the inverted marks on the number row.
+constexpr LegendRow kSpanish[] = {
+    {"KEY_GRAVE_ACCENT", "º", "ª", "\\"},
+    {"KEY_1", "1", "!", "|"},
+    {"KEY_2", "2", "\"", "@"},
+    {"KEY_3", "3", "·", "#"},
+    {"KEY_4", "4", "$", "~"},
+    {"KEY_5", "5", "%", "€"},
+    {"KEY_6", "6", "&", "¬"},
+    {"KEY_7", "7", "/"},
+    {"KEY_8", "8", "("},
+    {"KEY_9", "9", ")"},
+    {"KEY_0", "0", "="},
+    {"KEY_DASH", "'", "?"},
+    {"KEY_EQU", "¡", "¿"},
+    {"KEY_E", "E", "", "€"},
+    {"KEY_LBRACKETS", "`", "^", "["},
+    {"KEY_RBRACKETS", "+", "*", "]"},
+    {"KEY_SEMICOLON", "Ñ"},
+    {"KEY_QUOTATION_MARK", "´", "¨", "{"},
+    {"KEY_BACK_OBLIQUELINE1", "ç", "Ç", "}"},
+    {"KEY_NONUS_BACK_OBLIQUELINE", "<", ">"},
+    {"KEY_COMMA", ",", ";"},
+    {"KEY_DOT", ".", ":"},
+    {"KEY_OBLIQUELINE", "-", "_"},
+    {"KEY_RALT", "Alt Gr"},
+    {"KEY_CAPSLOCK", "Bloq Mayús"},
+    {"KEY_ENTER", "Intro"},
+    {"KEY_DELETE", "Supr"},
+    {"KEY_HOME", "Inicio"},
+    {"KEY_END", "Fin"},
+    {"KEY_PAUSEBREAK", "Pausa"},
+};
+
+std::span<const LegendRow> ownLegends(LegendSet set) {
+    switch (set) {
+    case LegendSet::Us:
         return {};
+    case LegendSet::Uk:
+        return kUk;
+    case LegendSet::Russia:
+        return kRussia;
+    case LegendSet::Korean:
+        return kKorean;
+    case LegendSet::Brazil:
+        return kBrazil;
+    case LegendSet::UsInternational:
+        return kUsInternational;
+    case LegendSet::Turkey:
+        return kTurkey;
+    case LegendSet::German:
+        return kGerman;
+    case LegendSet::French:
+        return kFrench;
+    case LegendSet::Italian:
+        return kItalian;
+    case LegendSet::Spanish:
+        return kSpanish;
     }
+    return {};
 }
 
 const LegendRow* find(std::span<const LegendRow> rows, std::string_view element) {
@@ -372,8 +487,8 @@ const LegendRow* find(std::span<const LegendRow> rows, std::string_view element)
 
 } // namespace
 
-Legend legendOf(const Rv62Layout& layout, std::string_view element) {
-    const LegendRow* row = find(ownLegends(layout.index), element);
+Legend legendOf(LegendSet set, std::string_view element) {
+    const LegendRow* row = find(ownLegends(set), element);
     if (!row)
         row = find(kUs, element);
     if (!row)

@@ -1,12 +1,12 @@
-// "RV62/skin_pop_option.ini": the keyboard's game-mode options, shown in the bare option
-// dialog; the dialog closes on its three standard buttons.
+// "skin_pop_option.ini" in a keyboard model's folder: the keyboard's game-mode options,
+// shown in the bare option dialog; the dialog closes on its three standard buttons.
 
 #include "skins/Pages.h"
 
 namespace kovrant::skins {
 
-Page rv62OptionPage() {
-    Page page{"RV62/skin_pop_option.ini", {460, 336}, true};
+Page keyboardOptionPage(const QString& folder) {
+    Page page{folder + QStringLiteral("/skin_pop_option.ini"), {460, 336}, true};
     page.panels = {{16, 52, 428, 216}};
     page.elements = {
         label("TITLE String", {20, 12, 380, 30}, row(300, 12, true)),

@@ -26,7 +26,7 @@ constexpr int kLeft = -1;
 // A caption the page code fills at run time from other rows than the page data names: each
 // entry of texts is the rows that make one caption, put together by format.
 struct RunTimeCaption {
-    const char* page;
+    QString page;
     const char* element;
     std::vector<std::vector<int>> texts;
     const char* format = "%1";
@@ -53,8 +53,40 @@ std::vector<std::vector<int>> functionNames() {
     return texts;
 }
 
+// The keyboards' folders: the RV62's and the RV84 family's.
+const char* const kKeyboardFolders[] = {"RV62", "RV84", "RV84-1", "RV84-2"};
+
+// A keyboard's mode names on the mode box, the key mode and game-mode options the dialog
+// set (all of them, one per line), the play time in seconds or stops; the RV84-1 at its
+// French layout names its WASD option after ZQSD, in each place that shows it.
+std::vector<RunTimeCaption> keyboardCaptions() {
+    std::vector<RunTimeCaption> captions;
+    for (const char* folder : kKeyboardFolders) {
+        const QString lighting = QLatin1String(folder) + QStringLiteral("/skin_lighting.ini");
+        const QString button = QLatin1String(folder) + QStringLiteral("/skin_button.ini");
+        captions.push_back({lighting, "Mode1 Mode Caption",
+                            each({227, 228, 106, 221, 243, 142, 294, 229, 242, 295, 333, 334})});
+        captions.push_back({lighting, "Play Time Caption", each({296, 297})});
+        captions.push_back({lighting, "Play Time Caption1", each({298, 299})});
+        captions.push_back(
+            {button, "Keyboard Mode State Caption", {{146, 147}, {146, 148}}, "%1 : %2"});
+        captions.push_back({button,
+                            "GMode Lock State Caption",
+                            {{149, 150, 302, 301, 303}},
+                            "%1\n%2\n%3\n%4\n%5"});
+    }
+    captions.push_back(
+        {"RV84-1/skin_button.ini", "Keyboard Option WASD Change Caption", each({329})});
+    captions.push_back({"RV84-1/skin_pop_option.ini", "Option Exchange wasd", each({329})});
+    captions.push_back({"RV84-1/skin_button.ini",
+                        "GMode Lock State Caption",
+                        {{149, 329, 302, 301, 303}},
+                        "%1\n%2\n%3\n%4\n%5"});
+    return captions;
+}
+
 std::vector<RunTimeCaption> runTimeCaptions() {
-    return {
+    std::vector<RunTimeCaption> captions = {
         // Main window: page captions of each device page, the device category, and the
         // version line with the firmware warnings.
         {"skin_main.ini", "Page Caption", each({88, 89, 91})},
@@ -65,20 +97,6 @@ std::vector<RunTimeCaption> runTimeCaptions() {
         {"skin_main_synchronize.ini", "Light Effect Select", each({101, 105})},
         {"RV31/skin_lighting.ini", "Light Effect Select", each({101, 103, 105, 107})},
         {"RV31/skin_button.ini", "Btn1", functionNames()},
-        // The RV62's mode names on the mode box, the key mode and game-mode options the
-        // dialog set (all of them, one per line), the play time in seconds or stops.
-        {"RV62/skin_lighting.ini", "Mode1 Mode Caption",
-         each({227, 228, 106, 221, 243, 142, 294, 229, 242, 295, 333, 334})},
-        {"RV62/skin_lighting.ini", "Play Time Caption", each({296, 297})},
-        {"RV62/skin_lighting.ini", "Play Time Caption1", each({298, 299})},
-        {"RV62/skin_button.ini",
-         "Keyboard Mode State Caption",
-         {{146, 147}, {146, 148}},
-         "%1 : %2"},
-        {"RV62/skin_button.ini",
-         "GMode Lock State Caption",
-         {{149, 150, 302, 301, 303}},
-         "%1\n%2\n%3\n%4\n%5"},
         // The colour editor's title stands at the left; its play time counts seconds or
         // stops.
         {"skin_color_choice.ini", "Caption Color Control", each({124}), "%1", kLeft},
@@ -91,6 +109,8 @@ std::vector<RunTimeCaption> runTimeCaptions() {
         {"skin_message.ini", "Caption Message", each({191, 279})},
         {"skin_message.ini", "Caption Message", {{153, 154}, {154, 153}}, "%1\n\n%2"},
     };
+    append(captions, keyboardCaptions());
+    return captions;
 }
 
 // A caption the program fills from its own text table; %1 becomes arg.
@@ -184,11 +204,9 @@ TEST_P(CaptionFitTest, EveryCaptionOfEveryPageShowsWhole) {
     const std::vector<RunTimeCaption> runTime = runTimeCaptions();
     const std::vector<Page> pages = allPages();
     for (const RunTimeCaption& caption : runTime) {
-        EXPECT_TRUE(std::ranges::any_of(pages,
-                                        [&caption](const Page& page) {
-                                            return page.definition == QLatin1String(caption.page);
-                                        }))
-            << "no generated page " << caption.page;
+        EXPECT_TRUE(std::ranges::any_of(
+            pages, [&caption](const Page& page) { return page.definition == caption.page; }))
+            << "no generated page " << caption.page.toStdString();
     }
     for (const Page& page : pages) {
         PageShot shot(QStringLiteral(KOVRANT_GENERATED_SKINS), page, family());
@@ -201,10 +219,10 @@ TEST_P(CaptionFitTest, EveryCaptionOfEveryPageShowsWhole) {
                         row >= 0 ? QString::number(row) : QStringLiteral("(sample)"));
         }
         for (const RunTimeCaption& caption : runTime) {
-            if (page.definition != QLatin1String(caption.page))
+            if (page.definition != caption.page)
                 continue;
             const Element* element = findElement(page, QLatin1String(caption.element));
-            ASSERT_NE(element, nullptr) << caption.page << ": " << caption.element;
+            ASSERT_NE(element, nullptr) << caption.page.toStdString() << ": " << caption.element;
             for (const std::vector<int>& texts : caption.texts) {
                 QString text = QLatin1String(caption.format);
                 for (const int row : texts)

@@ -5,6 +5,7 @@
 #include "SkinFile.h"
 #include "devices/keyboard/KeyboardElements.h"
 #include "devices/keyboard/rv62/Rv62KeyElements.h"
+#include "devices/keyboard/rv84/Rv84KeyElements.h"
 
 #include <QSet>
 #include <QStringList>
@@ -21,8 +22,10 @@ QStringList namesOf(const std::array<std::string_view, N>& list) {
     return names;
 }
 
-// The RV62's layouts by the names in their files, with the keys each one's form lacks.
+// The keyboards' layouts by their folders and the names in their files, with the keys each
+// one's form lacks (of those its model names).
 struct KeyboardLayout {
+    const char* folder;
     const char* name;
     QStringList lacks;
 };
@@ -33,29 +36,53 @@ const QStringList kIsoLacks = {"KEY_BACK_OBLIQUELINE", "KEY_K56", "KEY_K107"};
 const QStringList kAbnt2Lacks = {"KEY_BACK_OBLIQUELINE"};
 
 const KeyboardLayout kKeyboardLayouts[] = {
-    {"US", kAnsiLacks},  {"UK", kIsoLacks},      {"RUSSIA", kAnsiLacks}, {"KOREAN", kAnsiLacks},
-    {"BR", kAbnt2Lacks}, {"US_INT", kAnsiLacks}, {"TURKEY", kIsoLacks},  {"GERMAN", kIsoLacks},
+    {"RV62", "US", kAnsiLacks},       {"RV62", "UK", kIsoLacks},
+    {"RV62", "RUSSIA", kAnsiLacks},   {"RV62", "KOREAN", kAnsiLacks},
+    {"RV62", "BR", kAbnt2Lacks},      {"RV62", "US_INT", kAnsiLacks},
+    {"RV62", "TURKEY", kIsoLacks},    {"RV62", "GERMAN", kIsoLacks},
+    {"RV84", "US", kAnsiLacks},       {"RV84", "RUSSIA", kAnsiLacks},
+    {"RV84", "UK", kIsoLacks},        {"RV84", "BR", kAbnt2Lacks},
+    {"RV84-1", "US_INT", kAnsiLacks}, {"RV84-1", "TURKEY", kIsoLacks},
+    {"RV84-1", "GERMAN", kIsoLacks},  {"RV84-1", "FRENCH", kIsoLacks},
+    {"RV84-2", "ITALIAN", kIsoLacks}, {"RV84-2", "SPANISH", kIsoLacks},
 };
 
+const char* const kKeyboardFolders[] = {"RV62", "RV84", "RV84-1", "RV84-2"};
+
+bool isRv62(const char* folder) {
+    return QLatin1String(folder) == QLatin1String("RV62");
+}
+
+QString inFolder(const char* folder, const QString& file) {
+    return QLatin1String(folder) + '/' + file;
+}
+
 QString buttonKeys(const KeyboardLayout& layout) {
-    return QStringLiteral("RV62/skin_buttonKey_%1.ini").arg(QLatin1String(layout.name));
+    return inFolder(layout.folder,
+                    QStringLiteral("skin_buttonKey_%1.ini").arg(QLatin1String(layout.name)));
 }
 
 QString lightingKeys(const KeyboardLayout& layout) {
-    return QLatin1String(layout.name) == QLatin1String("US")
-               ? QStringLiteral("RV62/skin_keyboard.ini")
-               : QStringLiteral("RV62/skin_keyboard_%1.ini").arg(QLatin1String(layout.name));
+    return inFolder(layout.folder,
+                    QLatin1String(layout.name) == QLatin1String("US")
+                        ? QStringLiteral("skin_keyboard.ini")
+                        : QStringLiteral("skin_keyboard_%1.ini").arg(QLatin1String(layout.name)));
 }
 
-QStringList buttonKeyNames() {
-    return namesOf(kovrant::keyboard::Rv62KeyElements) << "KEY_ENTER_EXT";
+QStringList buttonKeyNames(const char* folder) {
+    return (isRv62(folder) ? namesOf(kovrant::keyboard::Rv62KeyElements)
+                           : namesOf(kovrant::keyboard::Rv84KeyElements))
+           << "KEY_ENTER_EXT";
 }
 
-QStringList lightingKeyNames() {
-    QStringList names = buttonKeyNames() + namesOf(kovrant::keyboard::IndicatorElements);
-    for (const QString& hidden : namesOf(kovrant::keyboard::Rv62HiddenLightingElements)) {
-        if (!names.contains(hidden))
-            names << hidden;
+QStringList lightingKeyNames(const char* folder) {
+    QStringList names = buttonKeyNames(folder) + namesOf(kovrant::keyboard::IndicatorElements);
+    const QStringList hidden = isRv62(folder)
+                                   ? namesOf(kovrant::keyboard::Rv62HiddenLightingElements)
+                                   : namesOf(kovrant::keyboard::Rv84HiddenLightingElements);
+    for (const QString& name : hidden) {
+        if (!names.contains(name))
+            names << name;
     }
     return names;
 }
@@ -80,6 +107,68 @@ QStringList paletteToggles() {
             names << QStringLiteral("[%1][%2]").arg(row).arg(column);
     }
     return names;
+}
+
+// The pages of a keyboard model, in its folder; the RV84 family's lighting page shows the
+// whole keyboard in "Image Area" under its keys.
+std::vector<ExpectedPage> keyboardPages(const char* folder) {
+    QStringList lighting = QStringList{"Keyboard Posi",
+                                       "Light On",
+                                       "Mode1 Mode Sel",
+                                       "Mode1 Mode Caption",
+                                       "Mode1 Color",
+                                       "Speed TrackBar",
+                                       "Brightness TrackBar",
+                                       "Direction Area",
+                                       "Direction Up",
+                                       "Direction Down",
+                                       "Direction Caption",
+                                       "Play Time UpDownBox",
+                                       "Play Time Edit",
+                                       "Play Time Caption",
+                                       "Play Time Caption1",
+                                       "Track Bar R",
+                                       "Track Bar G",
+                                       "Track Bar B",
+                                       "Edit R",
+                                       "Edit G",
+                                       "Edit B",
+                                       "Color Panel",
+                                       "Color Panel TrackBar",
+                                       "Color Preview",
+                                       "User Define Color Area",
+                                       "Mode Caption",
+                                       "Speed Caption",
+                                       "Speed Low Caption",
+                                       "Speed High Caption",
+                                       "Brightness Caption",
+                                       "Brightness Low Caption",
+                                       "Brightness High Caption"} +
+                           numbered("Speed", 3) + numbered("Speed", 3, " Caption") +
+                           numbered("Brightness", 4) + numbered("Brightness", 4, " Caption") +
+                           numbered("Custom Color", 9);
+    if (!isRv62(folder))
+        lighting << "Image Area";
+    return {
+        {inFolder(folder, "skin_pop_option.ini"),
+         {"TITLE String", "BUTTON_EXIT", "BUTTON_OK", "BUTTON_CANCEL", "Caption Keyboard Mode",
+          "Keyboard Mode Std", "Keyboard Mode Game", "Option Disable Alt + Tab",
+          "Option Disable Alt + F4", "Option Disable Win Key", "Option Exchange wasd"}},
+        {inFolder(folder, "skin_button.ini"),
+         {"Keyboard Posi", "Macro Manager", "RESET DEFAULT", "Game Mode", "Std Keyboard",
+          "Bmp Keyboard", "Keyboard Option Win Lock", "Keyboard Option WASD Change",
+          "RESET DEFAULT String", "Keyboard Mode Caption", "Std Keyboard Caption",
+          "Bmp Keyboard Caption", "Keyboard Option Win Lock Caption",
+          "Keyboard Option WASD Change Caption", "Keyboard Mode State Caption",
+          "GMode Lock State Caption"}},
+        {inFolder(folder, "skin_sensitivity.ini"),
+         {"Image Area", "POLLING RATE", "REPEAT Delay1", "REPEAT Delay2", "REPEAT Delay4",
+          "REPEAT Delay8", "REPEAT Delay", "REPEAT RATE", "REPEAT TEST", "POLLING RATE str",
+          "REPEAT Delay str", "REPEAT Delay Caption Short", "REPEAT Delay Caption Long",
+          "REPEAT RATE str", "REPEAT RATE Low str", "REPEAT RATE High str", "REPEAT TEST str",
+          "REPEAT TEST script str"}},
+        {inFolder(folder, "skin_lighting.ini"), lighting},
+    };
 }
 
 std::vector<ExpectedPage> expectedPages() {
@@ -165,58 +254,6 @@ std::vector<ExpectedPage> expectedPages() {
                      "Profile name", "Gaming path to executeable", "browser1", "Profile Apply",
                      "Import", "Export", "BUTTON_OK", "BUTTON_CANCEL", "BUTTON_EXIT"} +
              numbered("Profile", 5) + numbered("Profile", 5, "_1")},
-        {"RV62/skin_pop_option.ini",
-         {"TITLE String", "BUTTON_EXIT", "BUTTON_OK", "BUTTON_CANCEL", "Caption Keyboard Mode",
-          "Keyboard Mode Std", "Keyboard Mode Game", "Option Disable Alt + Tab",
-          "Option Disable Alt + F4", "Option Disable Win Key", "Option Exchange wasd"}},
-        {"RV62/skin_button.ini",
-         {"Keyboard Posi", "Macro Manager", "RESET DEFAULT", "Game Mode", "Std Keyboard",
-          "Bmp Keyboard", "Keyboard Option Win Lock", "Keyboard Option WASD Change",
-          "RESET DEFAULT String", "Keyboard Mode Caption", "Std Keyboard Caption",
-          "Bmp Keyboard Caption", "Keyboard Option Win Lock Caption",
-          "Keyboard Option WASD Change Caption", "Keyboard Mode State Caption",
-          "GMode Lock State Caption"}},
-        {"RV62/skin_sensitivity.ini",
-         {"Image Area", "POLLING RATE", "REPEAT Delay1", "REPEAT Delay2", "REPEAT Delay4",
-          "REPEAT Delay8", "REPEAT Delay", "REPEAT RATE", "REPEAT TEST", "POLLING RATE str",
-          "REPEAT Delay str", "REPEAT Delay Caption Short", "REPEAT Delay Caption Long",
-          "REPEAT RATE str", "REPEAT RATE Low str", "REPEAT RATE High str", "REPEAT TEST str",
-          "REPEAT TEST script str"}},
-        {"RV62/skin_lighting.ini",
-         QStringList{"Keyboard Posi",
-                     "Light On",
-                     "Mode1 Mode Sel",
-                     "Mode1 Mode Caption",
-                     "Mode1 Color",
-                     "Speed TrackBar",
-                     "Brightness TrackBar",
-                     "Direction Area",
-                     "Direction Up",
-                     "Direction Down",
-                     "Direction Caption",
-                     "Play Time UpDownBox",
-                     "Play Time Edit",
-                     "Play Time Caption",
-                     "Play Time Caption1",
-                     "Track Bar R",
-                     "Track Bar G",
-                     "Track Bar B",
-                     "Edit R",
-                     "Edit G",
-                     "Edit B",
-                     "Color Panel",
-                     "Color Panel TrackBar",
-                     "Color Preview",
-                     "User Define Color Area",
-                     "Mode Caption",
-                     "Speed Caption",
-                     "Speed Low Caption",
-                     "Speed High Caption",
-                     "Brightness Caption",
-                     "Brightness Low Caption",
-                     "Brightness High Caption"} +
-             numbered("Speed", 3) + numbered("Speed", 3, " Caption") + numbered("Brightness", 4) +
-             numbered("Brightness", 4, " Caption") + numbered("Custom Color", 9)},
         {"RV31/skin_button.ini",
          QStringList{"Mouse Image Ext Area", "Smart Key", "Smart Key Caption",
                      "RESET DEFAULT String", "Caption Switch Direction", "Macro Manager",
@@ -268,9 +305,13 @@ std::vector<ExpectedPage> expectedPages() {
 
 TEST(ExpectedElements, EveryAddressedNameIsDefined) {
     std::vector<ExpectedPage> pages = expectedPages();
+    for (const char* folder : kKeyboardFolders) {
+        for (ExpectedPage& page : keyboardPages(folder))
+            pages.push_back(std::move(page));
+    }
     for (const KeyboardLayout& layout : kKeyboardLayouts) {
-        pages.push_back({buttonKeys(layout), buttonKeyNames()});
-        pages.push_back({lightingKeys(layout), lightingKeyNames()});
+        pages.push_back({buttonKeys(layout), buttonKeyNames(layout.folder)});
+        pages.push_back({lightingKeys(layout), lightingKeyNames(layout.folder)});
     }
     for (const ExpectedPage& page : pages) {
         const std::optional<SkinFile> skin =
@@ -301,7 +342,7 @@ TEST(ExpectedElements, KeyboardSkinsNameEachKeyOnceAndPlaceOnlyTheKeysOfTheirFor
                     << definition.toStdString() << ": " << line.name.toStdString();
                 seen.insert(line.name);
             }
-            for (const QString& key : buttonKeyNames()) {
+            for (const QString& key : buttonKeyNames(layout.folder)) {
                 const SkinLine* line = skin->find(key);
                 ASSERT_TRUE(line) << definition.toStdString() << ": " << key.toStdString();
                 if (layout.lacks.contains(key))
@@ -324,26 +365,32 @@ TEST(ExpectedElements, PlacedPagesFillTheirPlace) {
         QString host;
         QString place;
     };
-    QStringList buttonSkins;
-    QStringList lightingSkins;
-    for (const KeyboardLayout& layout : kKeyboardLayouts) {
-        buttonSkins << buttonKeys(layout);
-        lightingSkins << lightingKeys(layout);
-    }
-    const Placed placed[] = {
+    std::vector<Placed> placed = {
         {{"skin_main_synchronize.ini", "RV31/skin_button.ini", "RV31/skin_sensitivity.ini",
-          "RV31/skin_lighting.ini", "RV62/skin_button.ini", "RV62/skin_sensitivity.ini",
-          "RV62/skin_lighting.ini"},
+          "RV31/skin_lighting.ini"},
          "skin_main.ini",
          "Page Pos"},
-        {buttonSkins, "RV62/skin_button.ini", "Keyboard Posi"},
-        {lightingSkins, "RV62/skin_lighting.ini", "Keyboard Posi"},
         {{"RV31/skin_sensitivity_dpi.ini", "RV31/skin_sensitivity_polling_rate.ini",
           "RV31/skin_sensitivity_double_click.ini", "RV31/skin_sensitivity_pointer_speed.ini",
           "RV31/skin_sensitivity_scroll_speed.ini"},
          "RV31/skin_sensitivity.ini",
          "Page Posi"},
     };
+    for (const char* folder : kKeyboardFolders) {
+        QStringList buttonSkins;
+        QStringList lightingSkins;
+        for (const KeyboardLayout& layout : kKeyboardLayouts) {
+            if (QLatin1String(layout.folder) != QLatin1String(folder))
+                continue;
+            buttonSkins << buttonKeys(layout);
+            lightingSkins << lightingKeys(layout);
+        }
+        placed[0].pages << inFolder(folder, "skin_button.ini")
+                        << inFolder(folder, "skin_sensitivity.ini")
+                        << inFolder(folder, "skin_lighting.ini");
+        placed.push_back({buttonSkins, inFolder(folder, "skin_button.ini"), "Keyboard Posi"});
+        placed.push_back({lightingSkins, inFolder(folder, "skin_lighting.ini"), "Keyboard Posi"});
+    }
     for (const Placed& group : placed) {
         const std::optional<SkinFile> host = SkinFile::load(KOVRANT_GENERATED_SKINS, group.host);
         ASSERT_TRUE(host && host->find(group.place)) << group.host.toStdString();
@@ -367,29 +414,46 @@ TEST(ExpectedElements, FaceFilesMatchTheElementsTheyDress) {
     const auto variants = [](const QString& base) {
         return QStringList{base + "_normal.bmp", base + "_over.bmp", base + "_down.bmp"};
     };
-    QStringList sensitivityPictures;
-    QStringList devicePictures = {"RV62/Device_Image.bmp"};
-    for (const KeyboardLayout& layout : kKeyboardLayouts) {
-        sensitivityPictures << variants(QStringLiteral("RV62/sens_img_%1").arg(layout.name));
-        if (QLatin1String(layout.name) != QLatin1String("US"))
-            devicePictures << QStringLiteral("RV62/Device_image_%1.bmp").arg(layout.name);
+    // The RV62 has a device picture per layout, each RV84 model one.
+    QStringList devicePictures = {"RV62/Device_Image.bmp", "RV84/Device_Image.bmp",
+                                  "RV84-1/Device_Image.bmp", "RV84-2/Device_Image.bmp"};
+    std::vector<Face> faces;
+    for (const char* folder : kKeyboardFolders) {
+        QStringList sensitivityPictures;
+        QStringList lightingPictures;
+        for (const KeyboardLayout& layout : kKeyboardLayouts) {
+            if (QLatin1String(layout.folder) != QLatin1String(folder))
+                continue;
+            sensitivityPictures << variants(inFolder(folder, "sens_img_") + layout.name);
+            if (!isRv62(folder))
+                lightingPictures << variants(inFolder(folder, "light_img_") + layout.name);
+            else if (QLatin1String(layout.name) != QLatin1String("US"))
+                devicePictures << inFolder(folder, "Device_image_") + layout.name + ".bmp";
+        }
+        faces.push_back(
+            {sensitivityPictures, inFolder(folder, "skin_sensitivity.ini"), "Image Area"});
+        if (!lightingPictures.isEmpty())
+            faces.push_back(
+                {lightingPictures, inFolder(folder, "skin_lighting.ini"), "Image Area"});
+        faces.push_back({variants(inFolder(folder, "lightingDirUD")) +
+                             variants(inFolder(folder, "lightingDirLR1")) +
+                             variants(inFolder(folder, "lightingDirLR")),
+                         inFolder(folder, "skin_lighting.ini"), "Direction Area"});
     }
-    const Face faces[] = {
-        {variants("Main_FuncPage_No_Group") + variants("Main_FuncPage_6") +
-             variants("Main_FuncPage_With_Group"),
-         "skin_main.ini", "Func Page Area"},
-        {variants("Main_UpdateToolButton") + variants("Main_UpdateToolButton-1"), "skin_main.ini",
-         "Update Tool"},
-        {variants("colorEx_choice_UD"), "skin_colorEx_choice.ini", "Play Time UpDownBox"},
-        {numbered("RV31/MouseImage", 8, ".bmp") << "RV31/MouseImage0.bmp", "RV31/skin_button.ini",
-         "Mouse Image Ext Area"},
-        {{"RV31/Device_Image.bmp"}, "skin_main.ini", "Device Image"},
-        {devicePictures, "skin_main.ini", "Device Image"},
-        {sensitivityPictures, "RV62/skin_sensitivity.ini", "Image Area"},
-        {variants("RV62/lightingDirUD") + variants("RV62/lightingDirLR1") +
-             variants("RV62/lightingDirLR"),
-         "RV62/skin_lighting.ini", "Direction Area"},
-    };
+    faces.insert(
+        faces.end(),
+        {
+            {variants("Main_FuncPage_No_Group") + variants("Main_FuncPage_6") +
+                 variants("Main_FuncPage_With_Group"),
+             "skin_main.ini", "Func Page Area"},
+            {variants("Main_UpdateToolButton") + variants("Main_UpdateToolButton-1"),
+             "skin_main.ini", "Update Tool"},
+            {variants("colorEx_choice_UD"), "skin_colorEx_choice.ini", "Play Time UpDownBox"},
+            {numbered("RV31/MouseImage", 8, ".bmp") << "RV31/MouseImage0.bmp",
+             "RV31/skin_button.ini", "Mouse Image Ext Area"},
+            {{"RV31/Device_Image.bmp"}, "skin_main.ini", "Device Image"},
+            {devicePictures, "skin_main.ini", "Device Image"},
+        });
     for (const Face& face : faces) {
         const std::optional<SkinFile> skin =
             SkinFile::load(KOVRANT_GENERATED_SKINS, face.definition);

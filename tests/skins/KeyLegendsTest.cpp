@@ -1,9 +1,8 @@
-// The legends of the RV62's keyboards: every character is drawn from the legend fonts
-// themselves, and the keys of the page skins show their legends whole.
+// The legends of the keyboards: every character is drawn from the legend fonts themselves,
+// and the keys of the page skins show their legends whole.
 
 #include "skins/keyboard/KeyLegends.h"
 
-#include "devices/keyboard/rv62/Rv62KeyElements.h"
 #include "skins/KeycapPainter.h"
 #include "skins/Pages.h"
 
@@ -26,16 +25,22 @@ TEST(KeyLegends, EveryCharacterIsInTheLegendFonts) {
         ASSERT_EQ(raw.familyName(), family) << "not installed: " << family.toStdString();
         fonts.push_back(raw);
     }
-    for (const Rv62Layout& layout : rv62Layouts()) {
-        for (const std::string_view element : kovrant::keyboard::Rv62KeyElements) {
-            const Legend legend = legendOf(layout, element);
-            for (const QString& part : {legend.base, legend.shifted, legend.alt}) {
-                for (const char32_t c : part.toUcs4()) {
-                    if (c == U' ')
-                        continue;
-                    EXPECT_TRUE(std::ranges::any_of(
-                        fonts, [c](const QRawFont& font) { return font.supportsCharacter(c); }))
-                        << layout.name << " " << element << ": U+" << std::hex << uint32_t(c);
+    for (const KeyboardFamily* family : {&rv62Family(), &rv84Family()}) {
+        for (const KeyboardModelSkins& model : family->models) {
+            for (const KeyboardLayout& layout : model.layouts) {
+                for (const std::string_view element : family->keyElements) {
+                    const Legend legend = legendOf(layout.legends, element);
+                    for (const QString& part : {legend.base, legend.shifted, legend.alt}) {
+                        for (const char32_t c : part.toUcs4()) {
+                            if (c == U' ')
+                                continue;
+                            EXPECT_TRUE(std::ranges::any_of(
+                                fonts,
+                                [c](const QRawFont& font) { return font.supportsCharacter(c); }))
+                                << layout.folder << " " << layout.name << " " << element << ": U+"
+                                << std::hex << uint32_t(c);
+                        }
+                    }
                 }
             }
         }

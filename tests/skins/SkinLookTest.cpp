@@ -219,10 +219,10 @@ TEST_F(GeneratedPages, TintsReachExactlyTheColourWells) {
     }
 }
 
-// Tints land on the tops of the keys and lamps of a lighting skin and nowhere else: every
-// pixel the mask darkens shows a key top or a lamp in the picture and lies in an element
-// the program tints, and every key and lamp on the picture has such pixels, a fifth of
-// its place at least.
+// Tints land on the tops of the keys and the lights (lamps, LEDs) of a lighting skin and
+// nowhere else: every pixel the mask darkens shows a key top or a light in the picture and
+// lies in an element the program tints, and every key and light on the picture has such
+// pixels, a fifth of its place at least. A lighting skin's only areas are its lights.
 TEST_F(GeneratedPages, LightingSkinsTintExactlyTheirKeysAndLamps) {
     int skins = 0;
     for (const Loaded& page : loaded()) {
@@ -235,7 +235,7 @@ TEST_F(GeneratedPages, LightingSkinsTintExactlyTheirKeysAndLamps) {
         ASSERT_EQ(mask.size(), normal.size()) << definition;
         std::vector<QRect> tinted;
         for (const Element& element : page.page.elements) {
-            if (element.look == Look::LitKey || element.name.startsWith("STATE_LED_"))
+            if (element.look == Look::LitKey || element.look == Look::Area)
                 tinted.push_back(lineOf(page, element).rect);
         }
         ASSERT_GE(tinted.size(), 100u) << definition;
@@ -253,8 +253,8 @@ TEST_F(GeneratedPages, LightingSkinsTintExactlyTheirKeysAndLamps) {
             }
         }
         for (const Element& element : page.page.elements) {
-            const bool lamp = element.name.startsWith("STATE_LED_");
-            if (!(element.look == Look::LitKey && element.keycap) && !lamp)
+            const bool light = element.look == Look::Area;
+            if (!(element.look == Look::LitKey && element.keycap) && !light)
                 continue;
             const QRect rect = lineOf(page, element).rect;
             int dark = 0;
@@ -265,7 +265,7 @@ TEST_F(GeneratedPages, LightingSkinsTintExactlyTheirKeysAndLamps) {
             EXPECT_GT(dark, rect.width() * rect.height() / 5) << where(page.page, element);
         }
     }
-    EXPECT_EQ(skins, 8);
+    EXPECT_EQ(skins, 8 + 10);
 }
 
 TEST_F(GeneratedPages, WindowsAreShapedWithRoundedCorners) {

@@ -1,8 +1,9 @@
-// The RV62 keyboard in the "RV62" folder: button, sensitivity and lighting pages, per
-// layout a button skin and a lighting skin for the pages' "Keyboard Posi", a device
-// picture and three sensitivity pictures, and the direction pictures of the lighting page.
+// A keyboard family's pages, in each model's folder: button, sensitivity and lighting
+// pages and the game-mode dialog; per layout a button skin and a lighting skin for the
+// pages' "Keyboard Posi", three sensitivity pictures and, where the family has them, three
+// lighting pictures of the whole keyboard under the lighting skin; the device pictures and
+// the direction pictures of the lighting page.
 
-#include "devices/keyboard/rv62/Rv62KeyElements.h"
 #include "skin/theme/Theme.h"
 #include "skins/ElementPainter.h"
 #include "skins/Pages.h"
@@ -17,25 +18,7 @@ namespace {
 
 constexpr QSize kPageSize{928, 392};
 constexpr QSize kDeviceImage{96, 72};
-
-// Key pitches: the button page's keys take a caption under their legends, the lighting
-// page's only a tint, the sensitivity page shows a picture.
-constexpr int kButtonPitch = 32;
-constexpr int kLightingPitch = 28;
-constexpr int kPicturePitch = 18;
 constexpr int kPlateMargin = 6;
-
-KeyboardDrawing buttonKeys(const Rv62Layout& layout) {
-    return KeyboardDrawing(layout, kButtonPitch, kPlateMargin, Look::Key);
-}
-
-KeyboardDrawing lightingKeys(const Rv62Layout& layout) {
-    return KeyboardDrawing(layout, kLightingPitch, kPlateMargin, Look::LitKey);
-}
-
-KeyboardDrawing pictureKeys(const Rv62Layout& layout) {
-    return KeyboardDrawing(layout, kPicturePitch, kPlateMargin, Look::LitKey);
-}
 
 QRect placeOf(QPoint topLeft, QSize size) {
     return {topLeft, size};
@@ -45,14 +28,43 @@ QString nameOf(std::string_view element) {
     return QString::fromLatin1(element.data(), qsizetype(element.size()));
 }
 
-// The layouts' pictures share one size per use, so any layout gives the place.
-const Rv62Layout& firstLayout() {
-    return rv62Layouts().front();
+// One model of a family: its files and its keyboards drawn for each use. The layouts'
+// drawings share one size per use, so the first layout gives the places.
+struct ModelPages {
+    const KeyboardFamily& family;
+    const KeyboardModelSkins& model;
+
+    QString file(const char* name) const {
+        return QLatin1String(model.folder) + u'/' + QLatin1String(name);
+    }
+    const KeyboardLayout& firstLayout() const { return model.layouts.front(); }
+    KeyboardDrawing buttonKeys(const KeyboardLayout& layout) const {
+        return {family, layout, family.pitches.button, kPlateMargin, Look::Key};
+    }
+    KeyboardDrawing lightingKeys(const KeyboardLayout& layout) const {
+        return {family, layout, family.pitches.lighting, kPlateMargin, Look::LitKey};
+    }
+    KeyboardDrawing pictureKeys(const KeyboardLayout& layout) const {
+        return {family, layout, family.pitches.picture, kPlateMargin, Look::LitKey};
+    }
+};
+
+// A picture of the whole keyboard in each of the three states, as
+// "<name>_normal.bmp", "_over" and "_down".
+void addStatePictures(std::vector<Picture>& pictures, const KeyboardDrawing& drawing,
+                      const std::function<QString(const char*)>& file) {
+    for (const auto& [state, suffix] :
+         {std::pair{State::Normal, "normal"}, std::pair{State::Over, "over"},
+          std::pair{State::Down, "down"}}) {
+        pictures.push_back(
+            {file(suffix), drawing.size(),
+             [drawing, state](QPainter& painter, QSize) { drawing.paintPicture(painter, state); }});
+    }
 }
 
-Page buttonPage() {
-    Page page{"RV62/skin_button.ini", kPageSize};
-    const QSize keyboard = buttonKeys(firstLayout()).size();
+Page buttonPage(const ModelPages& model) {
+    Page page{model.file("skin_button.ini"), kPageSize};
+    const QSize keyboard = model.buttonKeys(model.firstLayout()).keyArea().size();
     // The keyboard with the page's buttons beside it, its options and their state under it.
     const int side = keyboard.width() + 16;
     const int bandTop = keyboard.height() + 14;
@@ -87,16 +99,21 @@ Page buttonPage() {
         label("GMode Lock State Caption", {572, y + 20, 340, 90},
               leftAligned(wrapped(sample("Disable Super Key\nSwitch WASD and arrow keys")))),
     };
-    for (const Rv62Layout& layout : rv62Layouts()) {
+    QStringList devicePictures;
+    for (const KeyboardLayout& layout : model.model.layouts) {
+        const QString file = devicePicture(model.family, layout);
+        if (devicePictures.contains(file))
+            continue;
+        devicePictures << file;
         page.pictures.push_back(
-            {layout.devicePicture(), kDeviceImage, [&layout](QPainter& painter, QSize size) {
+            {file, kDeviceImage, [&family = model.family, &layout](QPainter& painter, QSize size) {
                  painter.fillRect(QRect(QPoint(0, 0), size), theme::kPanel);
                  // Drawn large and scaled down: too small for legends.
-                 const KeyboardDrawing drawing(layout, 16, 4, Look::LitKey, false);
+                 const KeyboardDrawing drawing(family, layout, 16, 4, Look::LitKey, false);
                  QImage whole(drawing.size(), QImage::Format_RGB32);
                  whole.fill(theme::kPanel);
                  QPainter art(&whole);
-                 drawing.paint(art, State::Normal);
+                 drawing.paintPicture(art, State::Normal);
                  art.end();
                  const QImage scaled = whole.scaled(size - QSize(6, 6), Qt::KeepAspectRatio,
                                                     Qt::SmoothTransformation);
@@ -137,11 +154,11 @@ void paintRateStops(QPainter& painter, QSize) {
     painter.restore();
 }
 
-Page sensitivityPage() {
-    Page page{"RV62/skin_sensitivity.ini", kPageSize};
+Page sensitivityPage(const ModelPages& model) {
+    Page page{model.file("skin_sensitivity.ini"), kPageSize};
     page.panels = {{0, 0, 452, kPageSize.height()}, {464, 0, 464, kPageSize.height()}};
     page.backdrop = paintRateStops;
-    const QSize picture = pictureKeys(firstLayout()).size();
+    const QSize picture = model.pictureKeys(model.firstLayout()).size();
     page.elements = {
         label("POLLING RATE str", {24, 14, 404, 24}, row(93, 10, true)),
         slider("POLLING RATE", kPollingSlider),
@@ -168,15 +185,9 @@ Page sensitivityPage() {
         field("REPEAT TEST", {480, 232, 432, 30}),
         label("REPEAT TEST script str", {480, 268, 432, 44}, wrapped(row(135))),
     };
-    for (const Rv62Layout& layout : rv62Layouts()) {
-        for (const auto& [state, suffix] :
-             {std::pair{State::Normal, "normal"}, std::pair{State::Over, "over"},
-              std::pair{State::Down, "down"}}) {
-            page.pictures.push_back({layout.sensitivityPicture(suffix), picture,
-                                     [&layout, state](QPainter& painter, QSize) {
-                                         pictureKeys(layout).paint(painter, state);
-                                     }});
-        }
+    for (const KeyboardLayout& layout : model.model.layouts) {
+        addStatePictures(page.pictures, model.pictureKeys(layout),
+                         [&layout](const char* state) { return layout.sensitivityPicture(state); });
     }
     return page;
 }
@@ -184,14 +195,14 @@ Page sensitivityPage() {
 // The three sets of direction art: the same two buttons of the place, each set with its
 // own pair of signs.
 struct DirectionArt {
-    const char* base;
-    Glyph first;  // on "Direction Up"
-    Glyph second; // on "Direction Down"
+    const char* base; // in the model's folder
+    Glyph first;      // on "Direction Up"
+    Glyph second;     // on "Direction Down"
 };
 constexpr DirectionArt kDirectionArt[] = {
-    {"RV62/lightingDirUD", Glyph::ChevronUp, Glyph::ChevronDown},
-    {"RV62/lightingDirLR1", Glyph::TurnLeft, Glyph::TurnRight},
-    {"RV62/lightingDirLR", Glyph::ChevronLeft, Glyph::ChevronRight},
+    {"lightingDirUD", Glyph::ChevronUp, Glyph::ChevronDown},
+    {"lightingDirLR1", Glyph::TurnLeft, Glyph::TurnRight},
+    {"lightingDirLR", Glyph::ChevronLeft, Glyph::ChevronRight},
 };
 constexpr QRect kDirectionArea{130, 304, 168, 32};
 
@@ -219,23 +230,29 @@ std::vector<Element> markedOptions(const QString& prefix,
     return elements;
 }
 
-Page lightingPage() {
-    Page page{"RV62/skin_lighting.ini", kPageSize};
-    const QSize keyboard = lightingKeys(firstLayout()).size();
+Page lightingPage(const ModelPages& model) {
+    Page page{model.file("skin_lighting.ini"), kPageSize};
+    const KeyboardDrawing keyboard = model.lightingKeys(model.firstLayout());
     page.panels = {{0, 0, 658, kPageSize.height()}, {666, 0, 262, kPageSize.height()}};
+    // The whole keyboard (where the family has its pictures) with the skin of its keys on
+    // it, in the room over the mode's controls.
+    const QPoint keyboardAt(8 + (650 - 8 - keyboard.size().width()) / 2, 8);
     // The mode's name in a box, its menu opened by the chevron beside it.
     Element modeName = field("Mode1 Mode Caption", {16, 264, 214, 30});
     modeName.caption = row(333, 10, true);
-    page.elements = {
-        area("Keyboard Posi", placeOf({8, 8}, keyboard)),
+    if (model.family.lightingPictures)
+        page.elements.push_back(area("Image Area", placeOf(keyboardAt, keyboard.size())));
+    append(page.elements,
+           {
+               area("Keyboard Posi", keyboard.keyArea().translated(keyboardAt)),
 
-        label("Mode Caption", {16, 238, 200, 22}, leftAligned(row(117, 10, true))),
-        modeName,
-        glyphButton("Mode1 Mode Sel", {234, 264, 30, 30}, Glyph::ChevronDown),
-        glyphButton("Mode1 Color", {268, 264, 38, 30}, Glyph::Sliders),
-        label("Direction Caption", {16, 306, 110, 28}, leftAligned(row(123))),
-        area("Direction Area", kDirectionArea),
-    };
+               label("Mode Caption", {16, 238, 200, 22}, leftAligned(row(117, 10, true))),
+               modeName,
+               glyphButton("Mode1 Mode Sel", {234, 264, 30, 30}, Glyph::ChevronDown),
+               glyphButton("Mode1 Color", {268, 264, 38, 30}, Glyph::Sliders),
+               label("Direction Caption", {16, 306, 110, 28}, leftAligned(row(123))),
+               area("Direction Area", kDirectionArea),
+           });
     append(page.elements,
            directionButtons(kDirectionArea.topLeft(), Glyph::ChevronUp, Glyph::ChevronDown));
     append(page.elements,
@@ -286,34 +303,43 @@ Page lightingPage() {
         append(
             page.pictures,
             faceVariants(
-                QLatin1String(art.base), kDirectionArea.size(),
+                model.file(art.base), kDirectionArea.size(),
                 [art](QPainter& painter, QSize, State state) {
                     for (const Element& element : directionButtons({0, 0}, art.first, art.second))
                         paintElement(painter, element, state);
                 }));
     }
+    if (model.family.lightingPictures) {
+        for (const KeyboardLayout& layout : model.model.layouts) {
+            addStatePictures(
+                page.pictures, model.lightingKeys(layout),
+                [&layout](const char* state) { return layout.lightingPicture(state); });
+        }
+    }
     return page;
 }
 
-Page buttonSkin(const Rv62Layout& layout) {
-    const KeyboardDrawing drawing = buttonKeys(layout);
-    Page page{layout.buttonSkin(), drawing.size()};
-    page.backdrop = [drawing](QPainter& painter, QSize) { drawing.paintBody(painter); };
+Page buttonSkin(const ModelPages& model, const KeyboardLayout& layout) {
+    const KeyboardDrawing drawing = model.buttonKeys(layout);
+    Page page{layout.buttonSkin(), drawing.keyArea().size()};
+    page.backdrop = [drawing](QPainter& painter, QSize) { drawing.paintSkinBackdrop(painter); };
     page.elements = drawing.keys();
     return page;
 }
 
-Page lightingSkin(const Rv62Layout& layout) {
-    const KeyboardDrawing drawing = lightingKeys(layout);
-    Page page{layout.lightingSkin(), drawing.size()};
-    page.backdrop = [drawing](QPainter& painter, QSize) { drawing.paintBody(painter); };
+Page lightingSkin(const ModelPages& model, const KeyboardLayout& layout) {
+    const KeyboardDrawing drawing = model.lightingKeys(layout);
+    Page page{layout.lightingSkin(), drawing.keyArea().size()};
+    page.backdrop = [drawing](QPainter& painter, QSize) { drawing.paintSkinBackdrop(painter); };
     page.tintMask = [drawing](QPainter& painter, QSize) { drawing.paintTintMask(painter); };
     page.elements = drawing.keys();
     // The hidden elements that are not keys of the body: named, never shown.
-    for (const std::string_view hidden : keyboard::Rv62HiddenLightingElements) {
-        if (std::ranges::find(keyboard::Rv62KeyElements, hidden) == keyboard::Rv62KeyElements.end())
-            page.elements.push_back(absent(nameOf(hidden), drawing.size().width(),
-                                           QSize(kLightingPitch, kLightingPitch)));
+    const std::span<const std::string_view> keys = model.family.keyElements;
+    for (const std::string_view hidden : model.family.hiddenLightingElements) {
+        if (std::ranges::find(keys, hidden) == keys.end())
+            page.elements.push_back(
+                absent(nameOf(hidden), page.size.width(),
+                       QSize(model.family.pitches.lighting, model.family.pitches.lighting)));
     }
     append(page.elements, drawing.lamps());
     return page;
@@ -321,11 +347,18 @@ Page lightingSkin(const Rv62Layout& layout) {
 
 } // namespace
 
-std::vector<Page> rv62Pages() {
-    std::vector<Page> pages{buttonPage(), sensitivityPage(), lightingPage()};
-    for (const Rv62Layout& layout : rv62Layouts()) {
-        pages.push_back(buttonSkin(layout));
-        pages.push_back(lightingSkin(layout));
+std::vector<Page> keyboardPages(const KeyboardFamily& family) {
+    std::vector<Page> pages;
+    for (const KeyboardModelSkins& skins : family.models) {
+        const ModelPages model{family, skins};
+        pages.push_back(buttonPage(model));
+        pages.push_back(sensitivityPage(model));
+        pages.push_back(lightingPage(model));
+        pages.push_back(keyboardOptionPage(QLatin1String(skins.folder)));
+        for (const KeyboardLayout& layout : skins.layouts) {
+            pages.push_back(buttonSkin(model, layout));
+            pages.push_back(lightingSkin(model, layout));
+        }
     }
     return pages;
 }
