@@ -18,12 +18,12 @@ using keyboard::EnterKeyCompanion;
 using keyboard::IndicatorElements;
 
 const QColor kPlate{0x1B, 0x1F, 0x27};
+// A shade lighter than the plate, so the keys' plate sits in it.
+const QColor kCase{0x23, 0x28, 0x33};
 // The cap width that holds a short function name ("Mute") as a caption in every language's
 // font, and the one that holds a key's legends on one line.
 constexpr int kCaptionedCap = 28;
 constexpr int kLegendCap = 24;
-// A shade lighter than the plate, so the keys' plate sits in it.
-const QColor kCase{0x23, 0x28, 0x33};
 
 QString nameOf(std::string_view element) {
     return QString::fromLatin1(element.data(), qsizetype(element.size()));
@@ -58,8 +58,8 @@ QRect KeyboardDrawing::cell(const QRectF& units) const {
 }
 
 Keycap KeyboardDrawing::keycap(const QRect& keyCell, const QRect& lowerPart, Legend legend) const {
-    // Caps stand two pixels apart, or one on a small pitch; but where the pitch leaves a
-    // cap less than it needs, the caps close up to a pixel apart.
+    // A cap leaves two pixels of its cell free on each side, one on a small pitch; where that
+    // makes it narrower than it needs, it leaves one.
     const int gap = std::clamp((pitch_ - (look_ == Look::Key ? kCaptionedCap : kLegendCap)) / 2, 1,
                                pitch_ >= 24 ? 2 : 1);
     const QRect face = keyCell.adjusted(gap, gap, -gap, -gap);
