@@ -87,8 +87,8 @@ public:
     void SetEnabled(const QStringList& names, bool enabled);
     void SetVisible(const QString& name, bool visible);
     void SetVisible(const QStringList& names, bool visible);
-    // Hides the element without a redraw: what it shows stays on the page, but it takes no
-    // part in drawing or mouse handling any more.
+    // Hides the element without a redraw: what it shows stays on the page, through later
+    // redraws of the whole page too, but it takes no part in mouse handling any more.
     void LeaveDrawn(const QString& name);
     // Checking a toggle of a group unchecks the group's other buttons.
     void SetChecked(const QString& name, bool checked);

@@ -158,9 +158,10 @@ bool TSkinButton::setEnabled(bool enabled) {
 }
 
 bool TSkinButton::setVisible(bool visible) {
-    if (visible_ == visible)
+    if (visible_ == visible && !leftDrawn_)
         return false;
     visible_ = visible;
+    leftDrawn_ = false;
     hideRedrawPending_ = !visible;
     draw();
     return true;

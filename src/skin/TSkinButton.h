@@ -104,9 +104,12 @@ public:
     // State.
     bool setEnabled(bool enabled);
     bool setVisible(bool visible);
-    // Takes the element out of drawing and mouse handling, leaving on the page what it
-    // drew last.
-    void leaveDrawn() { visible_ = false; }
+    // Takes the element out of mouse handling, leaving on the page what it drew last: a
+    // whole redraw of the page draws its face again rather than the hidden state's.
+    void leaveDrawn() {
+        visible_ = false;
+        leftDrawn_ = true;
+    }
     bool setChecked(bool checked);
 
     // Kinds.
@@ -215,6 +218,7 @@ private:
     Kind kind_ = Plain;
     bool enabled_ = true;
     bool visible_ = true;
+    bool leftDrawn_ = false;
     bool checked_ = false;
     StateRect* subCapture_ = nullptr;
     QString hint_;

@@ -21,7 +21,7 @@ bool allAtMost(const uchar* p, int threshold) {
 
 const QImage& TSkinButton::stateImage(const StateRect& state) const {
     if (!visible_)
-        return canvas_.hide.isNull() ? canvas_.normal : canvas_.hide;
+        return canvas_.hide.isNull() || leftDrawn_ ? canvas_.normal : canvas_.hide;
     if (checked_)
         return canvas_.down;
     if (isActive()) {
