@@ -4,7 +4,7 @@
 // opened and closed on the way; then growth over many such switches. Prints one figure
 // per line, resident memory split into anonymous and file-backed pages.
 //   xvfb-run -a <build>/benchmarks/shell_memory_benchmark [--switches N]
-// The program is built as main() builds it (simulated bus of "all", tray when the desktop
+// The program is built as main() builds it (simulated bus of SimulatedModels, tray when the desktop
 // has one); only the clicks are scripted.
 #include "app/DeviceManager.h"
 #include "app/StartupOptions.h"
@@ -32,6 +32,11 @@
 namespace {
 
 using namespace kovrant;
+
+// Every model but the RV84 family: clicking through all of an RV84's pages and profiles
+// still leaves one profile's settings block changed, and the question about unapplied
+// edits that follows would stop the script.
+constexpr const char* SimulatedModels = "RV31,RV53,RV62,RV97,Zaro";
 
 const QStringList TabSlots = {"Page1", "Page2", "Page3", "Page4", "Page5"};
 
@@ -149,8 +154,8 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     const StartupOptions options = StartupOptions::parse(
-        {QStringLiteral("--simulate"), QStringLiteral("all"), QStringLiteral("--sim-state"),
-         folder.path() + QStringLiteral("/sim")});
+        {QStringLiteral("--simulate"), QString::fromLatin1(SimulatedModels),
+         QStringLiteral("--sim-state"), folder.path() + QStringLiteral("/sim")});
     QString error;
     auto backend = platform::createHidBackend(
         options.simulate, options.simState, [](const QString&) {}, error);

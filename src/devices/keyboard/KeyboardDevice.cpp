@@ -456,8 +456,10 @@ void KeyboardDevice::handleStatus(uint8_t profile) {
         return;
     const bool adopted = profile != ActiveProfile;
     adoptActiveProfile(profile);
+    // While a preview runs the keyboard reports the previewed block, perhaps another
+    // profile's: it is no news about the active profile and must not overwrite it.
     std::vector<uint8_t> block(model_.settingsBytes, 0);
-    if (GetFeatureReport(SettingsReport, block.data(), uint16_t(block.size())))
+    if (!previewSent_ && GetFeatureReport(SettingsReport, block.data(), uint16_t(block.size())))
         std::copy_n(block.begin(), model_.settingsChecksummed,
                     Record(ActiveProfile).settings().bytes().begin());
     const bool windowVisible = host().isMainWindowVisible();

@@ -204,6 +204,9 @@ void KeyboardPages::refreshLighting() {
     }
 
     // The slot the page shows chosen: outside the custom mode the mode colour picks it.
+    // Random colours show the ninth slot without storing it: the flag already says so,
+    // and a profile that starts with random colours must not count as edited when looked
+    // at (no colour control can act on the slot while it shows).
     int selected = shown.shownSelectedSlot(mode);
     if (!custom) {
         if (current.random()) {
@@ -219,8 +222,8 @@ void KeyboardPages::refreshLighting() {
                 selected = std::min(selected, RandomSlot - 1);
                 shown.setColourSlot(mode, selected, current.colour());
             }
+            shown.setSelectedSlot(mode, selected);
         }
-        shown.setSelectedSlot(mode, selected);
     }
     for (int slot = 0; slot < keyboard::ColourSlotCount; ++slot) {
         lighting->SetColour(colourSlot(slot), shown.colourSlot(mode, slot), -1, false);

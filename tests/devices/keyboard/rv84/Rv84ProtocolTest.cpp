@@ -30,6 +30,9 @@ struct Variant {
     MakeKeyboard make;
     const char* configFile;
 };
+void PrintTo(const Variant& variant, std::ostream* out) {
+    *out << variant.model;
+}
 const Variant Variants[] = {
     {"RV84", makeKeyboard<TClassDeviceTVR>, "config_RV84.ini"},
     {"RV84-1", makeKeyboard<TClassDeviceTVR_1>, "config_RV84-1.ini"},
@@ -210,6 +213,16 @@ TEST_P(Rv84OnBus, AStatusReportAdoptsAll117BytesAndKeepsTheStoredChecksum) {
     sendStatus(0);
     EXPECT_EQ(record(0).settings().bytes()[116], 0x07);
     EXPECT_EQ(record(0).settings().checksum(), stored);
+}
+
+TEST_P(Rv84OnBus, AStatusReportDuringAnotherProfilesPreviewLeavesTheActiveOneAlone) {
+    plug();
+    device->ShownProfile = 1;
+    device->ShowProfile(1); // the keyboard now runs profile 2's block, mode 5
+    ASSERT_EQ(emulator->liveSettings()[5], 5);
+    sendStatus(0);
+    EXPECT_EQ(record(0).settings().currentMode(), 1);
+    EXPECT_FALSE(device->HasUnappliedChanges());
 }
 
 TEST_P(Rv84OnBus, PreviewsCarryTheFamilysSizes) {

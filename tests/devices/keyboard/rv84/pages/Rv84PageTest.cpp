@@ -165,3 +165,23 @@ TEST_F(Rv84Page, ThePictureUnderTheKeysStaysAndTakesNoClick) {
 
 } // namespace
 } // namespace kovrant
+
+namespace kovrant {
+namespace {
+
+// Fresh RV84 profiles start with random colours on: looking at them is not an edit.
+TEST_F(Rv84Page, LookingAtEveryPageOfEveryProfileChangesNothing) {
+    plugRv84();
+    for (int profile = 0; profile < 5; ++profile) {
+        device->ShownProfile = profile;
+        device->ShowProfile(profile);
+        for (int index = 0; index < 3; ++index) {
+            showPage(index);
+            EXPECT_FALSE(device->HasUnappliedChanges())
+                << "profile " << profile << " page " << index;
+        }
+    }
+}
+
+} // namespace
+} // namespace kovrant
