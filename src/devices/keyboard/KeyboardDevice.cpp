@@ -717,11 +717,19 @@ std::span<uint8_t> KeyboardDevice::GetLaunchPath(int slot, uint8_t* outButton) {
 void KeyboardDevice::ApplyLightSync(const LightSyncRecord* record, bool commit, uint8_t deferred) {
     SettingsBlock settings = ShownRecord().settings();
     if (!record) {
-        if (!lightSyncBackup_.restore(settings.bytes()))
+        // The block goes back to the profile it was taken from, which the user may have
+        // left for another one since.
+        if (!lightSyncBackup_.restore(Record(lightSyncProfile_).settings().bytes()))
             return;
     } else {
-        if (!lightSyncBackup_.held() && !commit)
+        // Synced colours belong to the profile shown: one left for another gets its own
+        // block back first.
+        if (lightSyncBackup_.held() && lightSyncProfile_ != ShownProfile)
+            lightSyncBackup_.restore(Record(lightSyncProfile_).settings().bytes());
+        if (!lightSyncBackup_.held() && !commit) {
             lightSyncBackup_.hold(settings.bytes());
+            lightSyncProfile_ = ShownProfile;
+        }
         if (record->effect < std::size(LightSyncModes))
             settings.setCurrentMode(LightSyncModes[record->effect]);
         ModeRecord mode = settings.current();

@@ -216,6 +216,7 @@ private:
     uint8_t lockPaintBits_ = 0;
     KeyRepeat repeatToRestore_;
     SettingsBackup lightSyncBackup_;
+    int lightSyncProfile_ = 0; // whose block the backup holds
     std::unique_ptr<QTimer> deferredPreview_;
     std::unique_ptr<QTimer> deferredRead_;
     std::unique_ptr<QTimer> mirror_;

@@ -1,6 +1,7 @@
 // The three RV84 objects against their emulated keyboards, on the simulated bus and on a
 // hidraw node: the family's sizes, defaults and layouts, the mode-11 frame retry, and the
 // faults on the way. What the core does alike for every keyboard is the RV62 suite's.
+#include "device/LightSyncRecord.h"
 #include "device/LightingRecord.h"
 #include "devices/keyboard/rv62/TClassDevice20QPL.h"
 #include "devices/keyboard/rv84/TClassDeviceTVR.h"
@@ -222,6 +223,23 @@ TEST_P(Rv84OnBus, AStatusReportDuringAnotherProfilesPreviewLeavesTheActiveOneAlo
     ASSERT_EQ(emulator->liveSettings()[5], 5);
     sendStatus(0);
     EXPECT_EQ(record(0).settings().currentMode(), 1);
+    EXPECT_FALSE(device->HasUnappliedChanges());
+}
+
+TEST_P(Rv84OnBus, LightSyncGivesTheBlockBackToTheProfileItCameFrom) {
+    plug();
+    LightSyncRecord sync;
+    sync.effect = 1;
+    sync.colour = 0x00FF00;
+    device->ApplyLightSync(&sync, false, 0); // held from profile 1
+    device->ShownProfile = 4;
+    device->ShowProfile(4);
+    device->ApplyLightSync(&sync, false, 0); // the sync follows the user to profile 5
+    EXPECT_EQ(record(0).settings().currentMode(), 1);
+    EXPECT_TRUE(record(0).settings().mode(1).colour() == 0x0000FFu) << "profile 1's own again";
+    device->ApplyLightSync(nullptr, false, 0);
+    EXPECT_EQ(record(4).settings().currentMode(), 11) << "profile 5 keeps its own block";
+    EXPECT_EQ(record(0).settings().mode(1).colour(), 0x0000FFu) << "profile 1 has its own back";
     EXPECT_FALSE(device->HasUnappliedChanges());
 }
 
