@@ -37,6 +37,7 @@ using namespace kovrant;
 // still leaves one profile's settings block changed, and the question about unapplied
 // edits that follows would stop the script.
 constexpr const char* SimulatedModels = "RV31,RV53,RV62,RV97,Zaro";
+constexpr int SimulatedDevices = 5;
 
 const QStringList TabSlots = {"Page1", "Page2", "Page3", "Page4", "Page5"};
 
@@ -210,5 +211,5 @@ int main(int argc, char** argv) {
                     ? 100.0 * double(afterAll - afterFirstRound) / double(afterFirstRound)
                     : 0.0);
     std::printf("%-44s %d\n", "devices listed", listedDevices(devices));
-    return listedDevices(devices) == 8 ? 0 : 1;
+    return listedDevices(devices) == SimulatedDevices ? 0 : 1;
 }
