@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devices/keyboard/rv62/Rv62KeyElements.h"
+
 #include <array>
 #include <string_view>
 
@@ -9,136 +11,31 @@ namespace kovrant::keyboard {
 // keyboards' key-code (0x11) and key-slot (0x1A) tables: the macro column first, then the
 // RV62's keys up to Mute, then the media, lighting and logo keys. Header-only so the skin
 // generator draws the same list.
-inline constexpr std::array<std::string_view, 128> Rv84KeyElements{
-    "KEY_M1",
-    "KEY_M2",
-    "KEY_M3",
-    "KEY_M4",
-    "KEY_M5",
-    "KEY_ESC",
-    "KEY_F1",
-    "KEY_F2",
-    "KEY_F3",
-    "KEY_F4",
-    "KEY_F5",
-    "KEY_F6",
-    "KEY_F7",
-    "KEY_F8",
-    "KEY_F9",
-    "KEY_F10",
-    "KEY_F11",
-    "KEY_F12",
-    "KEY_PRINTSCREEN",
-    "KEY_SCROLLLOCK",
-    "KEY_PAUSEBREAK",
-    "KEY_GRAVE_ACCENT",
-    "KEY_1",
-    "KEY_2",
-    "KEY_3",
-    "KEY_4",
-    "KEY_5",
-    "KEY_6",
-    "KEY_7",
-    "KEY_8",
-    "KEY_9",
-    "KEY_0",
-    "KEY_DASH",
-    "KEY_EQU",
-    "KEY_BACKSPACE",
-    "KEY_INSERT",
-    "KEY_HOME",
-    "KEY_PAGEUP",
-    "KEY_NUMLOCK",
-    "KEY_NDIV",
-    "KEY_NMUL",
-    "KEY_NSUB",
-    "KEY_TAB",
-    "KEY_Q",
-    "KEY_W",
-    "KEY_E",
-    "KEY_R",
-    "KEY_T",
-    "KEY_Y",
-    "KEY_U",
-    "KEY_I",
-    "KEY_O",
-    "KEY_P",
-    "KEY_LBRACKETS",
-    "KEY_RBRACKETS",
-    "KEY_BACK_OBLIQUELINE",
-    "KEY_DELETE",
-    "KEY_END",
-    "KEY_PAGEDOWN",
-    "KEY_N7",
-    "KEY_N8",
-    "KEY_N9",
-    "KEY_NADD",
-    "KEY_CAPSLOCK",
-    "KEY_A",
-    "KEY_S",
-    "KEY_D",
-    "KEY_F",
-    "KEY_G",
-    "KEY_H",
-    "KEY_J",
-    "KEY_K",
-    "KEY_L",
-    "KEY_SEMICOLON",
-    "KEY_QUOTATION_MARK",
-    "KEY_ENTER",
-    "KEY_N4",
-    "KEY_N5",
-    "KEY_N6",
-    "KEY_LSHIFT",
-    "KEY_Z",
-    "KEY_X",
-    "KEY_C",
-    "KEY_V",
-    "KEY_B",
-    "KEY_N",
-    "KEY_M",
-    "KEY_COMMA",
-    "KEY_DOT",
-    "KEY_OBLIQUELINE",
-    "KEY_RSHIFT",
-    "KEY_UP",
-    "KEY_N1",
-    "KEY_N2",
-    "KEY_N3",
-    "KEY_NENTER",
-    "KEY_LCTRL",
-    "KEY_LWIN",
-    "KEY_LALT",
-    "KEY_SPACE",
-    "KEY_RALT",
-    "KEY_FN",
-    "KEY_APP",
-    "KEY_RWIN",
-    "KEY_RCTRL",
-    "KEY_LEFT",
-    "KEY_DOWN",
-    "KEY_RIGHT",
-    "KEY_N0",
-    "KEY_NDOT",
-    "KEY_NONUS_BACK_OBLIQUELINE",
-    "KEY_BACK_OBLIQUELINE1",
-    "KEY_WIN_LOCK",
-    "KEY_KEY_LOCK",
-    "KEY_MUTE",
-    "KEY_LIGHT_MODE",
-    "KEY_PREV_TRACK",
-    "KEY_PLAY_PAUSE",
-    "KEY_NEXT_TRACK",
-    "KEY_STOP",
-    "KEY_LIGHT_MODE_CHG",
-    "KEY_LED_ON",
-    "KEY_WEB_HOME",
-    "KEY_DPAD_CHG",
-    "KEY_MEDIA",
-    "KEY_LED_LOGO1",
-    "KEY_LED_LOGO2",
-    "KEY_K56",
-};
+namespace rv84 {
+// The RV62's keys from "KEY_ESC" to "KEY_MUTE" keep their order in the middle.
+inline constexpr size_t Rv62KeysUpToMute = 110;
+inline constexpr std::array<std::string_view, 5> MacroKeys{"KEY_M1", "KEY_M2", "KEY_M3", "KEY_M4",
+                                                           "KEY_M5"};
+inline constexpr std::array<std::string_view, 13> FamilyKeys{
+    "KEY_LIGHT_MODE",     "KEY_PREV_TRACK", "KEY_PLAY_PAUSE", "KEY_NEXT_TRACK", "KEY_STOP",
+    "KEY_LIGHT_MODE_CHG", "KEY_LED_ON",     "KEY_WEB_HOME",   "KEY_DPAD_CHG",   "KEY_MEDIA",
+    "KEY_LED_LOGO1",      "KEY_LED_LOGO2",  "KEY_K56"};
+
+constexpr auto keyElements() {
+    std::array<std::string_view, MacroKeys.size() + Rv62KeysUpToMute + FamilyKeys.size()> all{};
+    size_t at = 0;
+    for (std::string_view key : MacroKeys)
+        all[at++] = key;
+    for (size_t k = 0; k < Rv62KeysUpToMute; ++k)
+        all[at++] = Rv62KeyElements[k];
+    for (std::string_view key : FamilyKeys)
+        all[at++] = key;
+    return all;
+}
+} // namespace rv84
+
+inline constexpr auto Rv84KeyElements = rv84::keyElements();
+static_assert(Rv84KeyElements.size() == 128 && Rv84KeyElements[114] == "KEY_MUTE");
 
 // Elements of the lighting skins that are never shown; all of them are key elements.
 inline constexpr std::array<std::string_view, 15> Rv84HiddenLightingElements{
